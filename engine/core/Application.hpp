@@ -1,0 +1,18 @@
+#pragma once
+// Where the game keeps its files on this device.
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    /// The per-user data folder (no trailing slash). Set once at start-up; tests set a fresh folder.
+    static const std::string& persistentDataPath();
+    /// Sets the data folder and creates it when missing.
+    static void SetPersistentDataPath(const std::string& path);
+    /// The data folder of a normal start: `--data DIR` (passed here), else $QUELLMARK_DATA,
+    /// else $XDG_DATA_HOME/quellmark, else ~/.local/share/quellmark.
+    static std::string DefaultDataPath(const std::string& commandLineDir = "");
+};
+
+}  // namespace engine
