@@ -10,6 +10,7 @@
 namespace engine {
 namespace {
 long g_failAfter = -1;
+bool g_flush = true;
 
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -33,6 +34,20 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 void FailNextAtomicWriteAfter(long bytes) { g_failAfter = bytes; }
 
+void SetAtomicWriteFlush(bool flush) { g_flush = flush; }
+
+bool BackUpFile(const std::string& path, const std::string& backupPath) {
+    const std::string tmp = backupPath + ".tmp";
+    std::remove(tmp.c_str());
+    if (::link(path.c_str(), tmp.c_str()) == 0) {
+        if (std::rename(tmp.c_str(), backupPath.c_str()) == 0) return true;
+        std::remove(tmp.c_str());
+        return false;
+    }
+    auto bytes = ReadFile(path);
+    return bytes && WriteFileAtomically(backupPath, *bytes);
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -44,7 +59,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
         WriteAll(fd, bytes.data(), cut);
         ok = false;
     } else {
-        ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+        ok = WriteAll(fd, bytes.data(), bytes.size()) && (!g_flush || ::fsync(fd) == 0);
     }
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {

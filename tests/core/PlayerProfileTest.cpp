@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "core/PlayerProfile.hpp"
+#include "engine/core/Debug.hpp"
+#include "levels/CanvasManager.hpp"
+#include "levels/LevelScript.hpp"
+#include "tests/core/ProfileTestSupport.hpp"
+
+using engine::LogCapture;
+using P = PlayerProfile;
+
+namespace {
+
+// What the file holds after an operation: every change must have been saved.
+PlayerProgressFile::Values SavedValues() {
+    PlayerProgressFile::Values v;
+    auto bytes = engine::ReadFile(P::FilePath());
+    EXPECT_TRUE(bytes.has_value());
+    EXPECT_EQ(PlayerProgressFile::Decode(bytes.value_or(""), v), PlayerProgressFile::kMessages);
+    return v;
+}
+
+}  // namespace
+
+using PlayerProfileOps = ProfileTest;
+
+TEST_F(PlayerProfileOps, ExperienceRanksUpOncePastAThousand) {
+    struct Case {
+        int exp, gain, expAfter, levelAfter;
+    };
+    const Case cases[] = {
+        {900, 100, 1000, 1},   // 1000 itself keeps the rank
+        {900, 101, 1, 2},
+        {1000, 1200, 1200, 2},  // one rank-up per call, the rest is kept
+        {0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.exp << " + " << c.gain);
+        ResetProfile();
+        P::Exp = c.exp;
+        LogCapture log;
+        P::AddEXP(c.gain);
+        EXPECT_EQ(P::Exp, c.expAfter);
+        EXPECT_EQ(P::Level, c.levelAfter);
+        EXPECT_EQ(log.Count("RANK UP !"), c.levelAfter - 1);
+        EXPECT_EQ(SavedValues().Exp, c.expAfter);
+        EXPECT_EQ(SavedValues().Level, c.levelAfter);
+    }
+    ResetProfile();
+    P::Exp = 1000;
+    P::AddEXP(1200);
+    P::AddEXP(0);  // the kept rest ranks up on the next gain
+    EXPECT_EQ(P::Exp, 200);
+    EXPECT_EQ(P::Level, 3);
+}
+
+TEST_F(PlayerProfileOps, RankUpShowsThePanelOnTheCurrentHud) {
+    P::Exp = 1000;
+    P::AddEXP(5);  // no HUD: the rank still goes up
+    EXPECT_EQ(P::Level, 2);
+    {
+        CanvasManager hud;
+        P::Exp = 1000;
+        P::AddEXP(5);
+        EXPECT_EQ(hud.levelUpsShown, 1);
+        EXPECT_EQ(P::Level, 3);
+    }
+    EXPECT_EQ(CanvasManager::instance, nullptr);
+}
+
+TEST_F(PlayerProfileOps, ParkPercentAveragesAfterTheFirstPark) {
+    const std::pair<float, float> steps[] = {{80, 80}, {40, 60}, {0, 30}};
+    for (auto [value, expected] : steps) {
+        P::SumParkPercent(value);
+        EXPECT_EQ(P::ParkPercent, expected) << "after " << value;
+        EXPECT_EQ(SavedValues().ParkPercent, expected);
+    }
+    P::ParkPercent = 0;
+    P::SumParkPercent(0);
+    P::SumParkPercent(50);  // still exactly 0: replaced, not averaged
+    EXPECT_EQ(P::GetParkAccuracy(), 50);
+}
+
+TEST_F(PlayerProfileOps, GameProgressIsTheShareOfCatalogueLevels) {
+    struct Case {
+        int catalogueSize;  // -1: no catalogue at all
+        int passed;
+        float progress;
+    };
+    const Case cases[] = {{12, 3, 0.25f}, {4, 4, 1.0f}, {0, 3, 0.0f}, {-1, 3, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catalogueSize);
+        ResetProfile();
+        std::optional<LevelScript> catalogue;
+        if (c.catalogueSize >= 0) {
+            catalogue.emplace();
+            catalogue->levels.resize(static_cast<size_t>(c.catalogueSize));
+        }
+        P::CompletedLevelsTotal = c.passed;
+        P::LevelCompleted();
+        EXPECT_EQ(P::CompletedLevels, 1);
+        EXPECT_EQ(P::GameProgress, c.progress);
+        EXPECT_EQ(P::EstimateTotalProgress(), c.progress * 100);
+        EXPECT_EQ(SavedValues().GameProgress, c.progress);
+    }
+}
+
+TEST_F(PlayerProfileOps, CountersSaveAndLog) {
+    LogCapture log;
+    P::AddCoins(2000);
+    P::AddCoins(-150);
+    P::SuccessPark();
+    P::FailedPark();
+    P::FailedPark();
+    EXPECT_TRUE(log.Contains("SUCCESS PARK"));
+    const auto saved = SavedValues();
+    EXPECT_EQ(saved.PlayerCoins, 1850);
+    EXPECT_EQ(saved.SuccessParks, 1);
+    EXPECT_EQ(saved.FaildParks, 2);
+    EXPECT_EQ(P::GetSuccessParks(), 1);
+    EXPECT_EQ(P::GetFailedParks(), 2);
+    EXPECT_EQ(P::GetLevel(), 1);
+    P::Exp = 734;
+    EXPECT_EQ(P::GetCurrentEXP(), 734.0f);
+}
+
+TEST_F(PlayerProfileOps, OwnershipIsHavingAKeyAndShowAdsIsNotSaved) {
+    P::CarCustomizationData[3] = std::make_shared<P::CarCustomization>();
+    P::CarCustomizationData[7] = nullptr;
+    EXPECT_TRUE(P::IsCarOwned(3));
+    EXPECT_TRUE(P::IsCarOwned(7));
+    EXPECT_FALSE(P::IsCarOwned(0));
+    P::Save();
+    P::SetShowAds(false);
+    EXPECT_FALSE(P::ShowAds);
+    EXPECT_TRUE(SavedValues().ShowAds);
+    EXPECT_EQ(SavedValues().CarCustomizationData.count(7), 1u);  // a key without a record stays owned
+}

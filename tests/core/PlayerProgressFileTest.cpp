@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "core/PlayerProfile.hpp"
+#include "core/PlayerProgressFile.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/nrbf/Reader.hpp"
+#include "engine/nrbf/Writer.hpp"
+#include "tests/core/ProfileTestSupport.hpp"
+
+using engine::LogCapture;
+using P = PlayerProfile;
+using Values = PlayerProgressFile::Values;
+
+namespace {
+
+const char* kRetry = "Something wrong with Player save file, retrying..";
+
+// Byte offsets where each message of a file ends.
+std::vector<size_t> MessageEnds(const std::string& file) {
+    std::vector<size_t> ends;
+    engine::nrbf::Reader r(file);
+    engine::nrbf::Message m;
+    while (r.Remaining() > 0 && r.ReadMessage(m)) ends.push_back(r.Position());
+    return ends;
+}
+
+void WriteProgress(const std::string& bytes) { ASSERT_TRUE(engine::WriteFileAtomically(P::FilePath(), bytes)); }
+
+Values FileValues(const std::string& path) {
+    Values v;
+    auto bytes = engine::ReadFile(path);
+    EXPECT_TRUE(bytes.has_value()) << path;
+    EXPECT_EQ(PlayerProgressFile::Decode(bytes.value_or(""), v), PlayerProgressFile::kMessages) << path;
+    return v;
+}
+
+// Values unlike both fixtures in every field, standing for what memory held before a load.
+Values MemoryValues() {
+    Values v;
+    v.CompletedLevels = 91;
+    v.PlayerCoins = 92;
+    v.GameProgress = 0.5f;
+    v.LastTires = 94;
+    auto car = std::make_shared<P::CarCustomization>();
+    car->PlateText = "MEM";
+    v.CarCustomizationData[9] = car;
+    v.Exp = 96;
+    v.Level = 97;
+    v.ParkPercent = 12.0f;
+    v.SuccessParks = 99;
+    v.FaildParks = 100;
+    v.CompletedLevelsTotal = 101;
+    v.ShowAds = false;
+    return v;
+}
+
+// The first `count` fields of `file`, the rest of `memory`.
+Values Mix(const Values& file, const Values& memory, int count) {
+    std::string bytes = PlayerProgressFile::Encode(file);
+    Values mix = memory;
+    mix.CarCustomizationData.clear();
+    for (const auto& [k, r] : memory.CarCustomizationData) {
+        mix.CarCustomizationData[k] = std::make_shared<P::CarCustomization>(*r);
+    }
+    const auto ends = MessageEnds(bytes);
+    EXPECT_EQ(PlayerProgressFile::Decode(bytes.substr(0, count == 0 ? 0 : ends[count - 1]), mix), count);
+    return mix;
+}
+
+}  // namespace
+
+using ProgressFile = ProfileTest;
+
+TEST_F(ProgressFile, ReadsAndWritesThePlatformsFilesExactly) {
+    for (const char* name : {"defaults", "two-cars"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = ProgressFixture((std::string(name) + ".bin").c_str());
+        const Values expected = ProgressFixtureValues((std::string(name) + ".json").c_str());
+        SetProfile(MemoryValues());
+        WriteProgress(fixture);
+        LogCapture log;
+        P::Load();
+        EXPECT_FALSE(log.Contains(kRetry));
+        ExpectSameValues(ProfileNow(), expected);
+
+        ASSERT_TRUE(P::Save());
+        EXPECT_EQ(engine::ReadFile(P::FilePath()).value_or(""), fixture);
+    }
+}
+
+TEST_F(ProgressFile, FirstLoadWritesTheDefaultsAndReadsThemBack) {
+    LogCapture log;
+    P::Load();
+    EXPECT_FALSE(log.Contains(kRetry));
+    EXPECT_EQ(engine::ReadFile(P::FilePath()).value_or(""), ProgressFixture("defaults.bin"));
+    ExpectSameValues(ProfileNow(), Values{});
+}
+
+TEST_F(ProgressFile, SaveThenLoadKeepsEveryField) {
+    Values v = ProgressFixtureValues("two-cars.json");
+    // Two cars with empty lists share one empty array, as the platform writes them.
+    for (int key : {4, 5}) {
+        auto car = std::make_shared<P::CarCustomization>();
+        car->BodyR = 0.3f;
+        car->PlateText = key == 4 ? std::optional<std::string>("") : std::nullopt;
+        v.CarCustomizationData[key] = car;
+    }
+    v.CarCustomizationData[0]->OwnedTires = {0, 1, 2, 3, 4, 5, 6, 7, 8};  // past a doubled capacity
+    SetProfile(v);
+    ASSERT_TRUE(P::Save());
+    SetProfile(MemoryValues());
+    LogCapture log;
+    P::Load();
+    EXPECT_FALSE(log.Contains(kRetry));
+    ExpectSameValues(ProfileNow(), v);
+}
+
+TEST_F(ProgressFile, ACutFileKeepsWhatItHoldsAndIsRewrittenWithTheMix) {
+    const std::string fixture = ProgressFixture("two-cars.bin");
+    const Values fileValues = ProgressFixtureValues("two-cars.json");
+    const auto ends = MessageEnds(fixture);
+    ASSERT_EQ(ends.size(), 12u);
+    struct Cut {
+        size_t at;
+        int whole;  // messages wholly before the cut
+    };
+    std::vector<Cut> cuts;
+    for (int k = 0; k <= 12; ++k) cuts.push_back({k == 0 ? 0 : ends[k - 1], k});
+    cuts.push_back({(ends[3] + ends[4]) / 2, 4});
+
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(testing::Message() << "cut at " << c.at << " after " << c.whole << " messages");
+        SetProfile(MemoryValues());
+        std::filesystem::remove(P::BackupPath());
+        WriteProgress(fixture.substr(0, c.at));
+        LogCapture log;
+        P::Load();
+        const Values expected = Mix(fileValues, MemoryValues(), c.whole);
+        ExpectSameValues(ProfileNow(), expected);
+        EXPECT_EQ(log.Count(kRetry), c.whole < 12 ? 1 : 0);
+        ExpectSameValues(FileValues(P::FilePath()), expected);
+    }
+}
+
+TEST_F(ProgressFile, AWrongTypeOrTrailingBytes) {
+    const std::string fixture = ProgressFixture("two-cars.bin");
+    const auto ends = MessageEnds(fixture);
+    std::string single;
+    engine::nrbf::Writer(single).BoxedSingleMessage(3.0f);
+
+    SetProfile(MemoryValues());
+    WriteProgress(single + fixture.substr(ends[0]));
+    {
+        LogCapture log;
+        P::Load();
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, kRetry));
+    }
+    ExpectSameValues(ProfileNow(), MemoryValues());
+    ExpectSameValues(FileValues(P::FilePath()), MemoryValues());
+
+    WriteProgress(fixture + "trailing bytes");
+    {
+        LogCapture log;
+        P::Load();
+        EXPECT_FALSE(log.Contains(kRetry));
+    }
+    ExpectSameValues(ProfileNow(), ProgressFixtureValues("two-cars.json"));
+    P::Save();
+    EXPECT_EQ(engine::ReadFile(P::FilePath()).value_or(""), fixture);
+}
+
+TEST_F(ProgressFile, AReadErrorTakesTheBackupBeforeTheValuesInMemory) {
+    const Values saved = ProgressFixtureValues("two-cars.json");
+    SetProfile(saved);
+    P::Save();
+    P::PlayerCoins += 10;
+    P::Save();  // the first file becomes the backup
+    ExpectSameValues(FileValues(P::BackupPath()), saved);
+
+    const std::string good = engine::ReadFile(P::FilePath()).value_or("");
+    WriteProgress(good.substr(0, good.size() / 2));
+    SetProfile(MemoryValues());
+    LogCapture log;
+    P::Load();
+    EXPECT_EQ(log.Count(kRetry), 1);
+    ExpectSameValues(ProfileNow(), saved);
+    ExpectSameValues(FileValues(P::FilePath()), saved);
+    ExpectSameValues(FileValues(P::BackupPath()), saved);  // a broken file never replaces it
+}
+
+TEST_F(ProgressFile, ASaveCutShortLeavesThePreviousProgress) {
+    const Values before = ProgressFixtureValues("two-cars.json");
+    SetProfile(before);
+    ASSERT_TRUE(P::Save());
+    const std::string good = engine::ReadFile(P::FilePath()).value_or("");
+    const auto ends = MessageEnds(good);
+
+    for (size_t cut : {size_t{0}, ends[4] - 7, good.size() - 1}) {
+        SCOPED_TRACE(cut);
+        P::PlayerCoins = 1;
+        P::CarCustomizationData.clear();
+        engine::FailNextAtomicWriteAfter(static_cast<long>(cut));
+        LogCapture log;
+        EXPECT_FALSE(P::Save());
+        EXPECT_EQ(engine::ReadFile(P::FilePath()).value_or(""), good);
+        P::Load();
+        EXPECT_FALSE(log.Contains(kRetry));
+        ExpectSameValues(ProfileNow(), before);
+    }
+}
+
+TEST_F(ProgressFile, LoadUpdatesHeldRecordsInPlace) {
+    SetProfile(ProgressFixtureValues("two-cars.json"));
+    P::Save();
+    auto held = P::CarCustomizationData.at(1);
+    auto dropped = std::make_shared<P::CarCustomization>();
+    P::CarCustomizationData[6] = dropped;
+    held->PlateText = "CHANGED";
+    held->OwnedSpoilers.push_back(4);
+    P::CarCustomizationData.erase(0);
+
+    P::Load();
+    EXPECT_EQ(P::CarCustomizationData.at(1), held);
+    EXPECT_EQ(held->PlateText, "QM1");
+    EXPECT_EQ(held->OwnedSpoilers, std::vector<int>{0});
+    EXPECT_EQ(P::CarCustomizationData.count(6), 0u);
+    ASSERT_EQ(P::CarCustomizationData.count(0), 1u);
+
+    // The holder's next change is the one that is saved.
+    held->LastSpoiler = 3;
+    P::Save();
+    P::Load();
+    EXPECT_EQ(FileValues(P::FilePath()).CarCustomizationData.at(1)->LastSpoiler, 3);
+}
+
+TEST_F(ProgressFile, RepairGivesUpWhenTheFileCannotBeWritten) {
+    std::filesystem::create_directories(P::FilePath());  // unreadable, and nothing renames over it
+    SetProfile(MemoryValues());
+    LogCapture log;
+    P::Load();
+    EXPECT_GE(log.Count(kRetry), 1);
+    EXPECT_LE(log.Count(kRetry), 4);
+    EXPECT_TRUE(log.Contains("could not be repaired"));
+    ExpectSameValues(ProfileNow(), MemoryValues());
+}
