@@ -134,7 +134,7 @@ void PlayerProfile::LevelUp() {
     engine::Debug::Log("RANK UP !");
     Level += 1;
     Save();
-    if (CanvasManager::instance) CanvasManager::instance->OnLevelUp();
+    if (CanvasManager* hud = CanvasManager::instance.get()) hud->OnLevelUp();
 }
 
 void PlayerProfile::SuccessPark() {

@@ -1,9 +1,8 @@
 #include "levels/CanvasManager.hpp"
 
-CanvasManager::CanvasManager() { instance = this; }
+void CanvasManager::Awake() { instance = this; }
 
-CanvasManager::~CanvasManager() {
-    if (instance == this) instance = nullptr;
+void CanvasManager::OnLevelUp() {
+    // The panel's texts, fill and the hidden XP bar come with the result screen.
+    if (LevelUpGo) LevelUpGo->SetActive(true);
 }
-
-void CanvasManager::OnLevelUp() { ++levelUpsShown; }

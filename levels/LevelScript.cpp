@@ -1,11 +1,7 @@
 #include "levels/LevelScript.hpp"
 
-LevelScript::LevelScript() {
+LevelScript* LevelScript::Instance() { return instance_.get(); }
+
+void LevelScript::Awake() {
     if (!instance_) instance_ = this;
 }
-
-LevelScript::~LevelScript() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-LevelScript* LevelScript::Instance() { return instance_; }

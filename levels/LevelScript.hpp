@@ -2,22 +2,21 @@
 // The persistent level catalogue. Only what the player profile needs so far.
 #include <vector>
 
+#include "engine/core/Component.hpp"
 #include "levels/LevelClass.hpp"
 
-class LevelScript {
+class LevelScript : public engine::Behaviour {
 public:
-    /// The first live catalogue becomes `Instance` until it is destroyed.
-    LevelScript();
-    ~LevelScript();
-    LevelScript(const LevelScript&) = delete;
-    LevelScript& operator=(const LevelScript&) = delete;
+    ENGINE_COMPONENT(LevelScript)
 
-    /// The live catalogue; nullptr while none exists.
+    /// The live catalogue (the first one created); nullptr while none exists.
     static LevelScript* Instance();
 
     std::vector<LevelClass> levels;
     std::vector<LevelClass> tempLevels;
 
+    void Awake() override;
+
 private:
-    inline static LevelScript* instance_ = nullptr;
+    inline static engine::Ref<LevelScript> instance_;
 };

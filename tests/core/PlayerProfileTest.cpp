@@ -2,6 +2,7 @@
 
 #include "core/PlayerProfile.hpp"
 #include "engine/core/Debug.hpp"
+#include "engine/core/Engine.hpp"
 #include "levels/CanvasManager.hpp"
 #include "levels/LevelScript.hpp"
 #include "tests/core/ProfileTestSupport.hpp"
@@ -55,17 +56,27 @@ TEST_F(PlayerProfileOps, ExperienceRanksUpOncePastAThousand) {
 }
 
 TEST_F(PlayerProfileOps, RankUpShowsThePanelOnTheCurrentHud) {
+    engine::Engine e({{"Level", nullptr}});
+    e.Boot(0);
     P::Exp = 1000;
     P::AddEXP(5);  // no HUD: the rank still goes up
     EXPECT_EQ(P::Level, 2);
-    {
-        CanvasManager hud;
-        P::Exp = 1000;
-        P::AddEXP(5);
-        EXPECT_EQ(hud.levelUpsShown, 1);
-        EXPECT_EQ(P::Level, 3);
-    }
-    EXPECT_EQ(CanvasManager::instance, nullptr);
+
+    auto* hud = engine::GameObject::Create("Canvas")->AddComponent<CanvasManager>();
+    auto* panel = engine::GameObject::Create("LevelUp");
+    panel->SetActive(false);
+    hud->LevelUpGo = panel;
+    P::Exp = 1000;
+    P::AddEXP(5);
+    EXPECT_EQ(P::Level, 3);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(SavedValues().Level, 3);
+
+    engine::Destroy(hud->gameObject());
+    e.Step(0.02f);
+    P::Exp = 1000;
+    P::AddEXP(5);  // a destroyed HUD is not called
+    EXPECT_EQ(P::Level, 4);
 }
 
 TEST_F(PlayerProfileOps, ParkPercentAveragesAfterTheFirstPark) {
@@ -91,9 +102,10 @@ TEST_F(PlayerProfileOps, GameProgressIsTheShareOfCatalogueLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catalogueSize);
         ResetProfile();
-        std::optional<LevelScript> catalogue;
+        engine::Engine e({{"Garage", nullptr}});
+        e.Boot(0);
         if (c.catalogueSize >= 0) {
-            catalogue.emplace();
+            auto* catalogue = engine::GameObject::Create("Levels")->AddComponent<LevelScript>();
             catalogue->levels.resize(static_cast<size_t>(c.catalogueSize));
         }
         P::CompletedLevelsTotal = c.passed;
