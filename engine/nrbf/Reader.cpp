@@ -84,7 +84,7 @@ bool Reader::ReadString(std::string& s) {
     uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
         if (shift > 28) return Fail("string length too long");
-        uint8_t b;
+        uint8_t b = 0;
         if (!ReadByte(b)) return false;
         if (shift == 28 && (b & 0xf8) != 0) return Fail("string length too long");
         length |= static_cast<uint32_t>(b & 0x7f) << shift;
@@ -97,7 +97,7 @@ bool Reader::ReadString(std::string& s) {
 }
 
 bool Reader::ReadPrimitiveType(PrimitiveType& type) {
-    uint8_t code;
+    uint8_t code = 0;
     if (!ReadByte(code)) return false;
     switch (static_cast<PrimitiveType>(code)) {
         case PrimitiveType::Boolean:
@@ -110,7 +110,7 @@ bool Reader::ReadPrimitiveType(PrimitiveType& type) {
 bool Reader::ReadPrimitive(PrimitiveType type, Value& out) {
     switch (type) {
         case PrimitiveType::Boolean: {
-            uint8_t b;
+            uint8_t b = 0;
             if (!ReadByte(b)) return false;
             if (b > 1) return Fail("bad boolean");
             out.kind = Value::Kind::Boolean;
@@ -155,7 +155,7 @@ bool Reader::ReadClassInfo(int32_t& objectId, ClassInfo& info) {
 bool Reader::ReadMemberTypes(ClassInfo& info) {
     info.memberTypes.resize(info.memberNames.size());
     for (auto& t : info.memberTypes) {
-        uint8_t code;
+        uint8_t code = 0;
         if (!ReadByte(code)) return false;
         if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) return Fail("bad member type");
         t.binaryType = static_cast<BinaryType>(code);
@@ -243,7 +243,7 @@ bool Reader::ReadObjectRecord(uint8_t type, int depth, int32_t& objectId) {
 }
 
 bool Reader::ReadBinaryArray(int depth, int32_t& objectId) {
-    uint8_t shape, elementCode;
+    uint8_t shape = 0, elementCode = 0;
     int32_t rank, length;
     if (!ReadInt32(objectId) || !ReadByte(shape) || !ReadInt32(rank)) return false;
     if (shape != static_cast<uint8_t>(BinaryArrayType::Single) || rank != 1) {
@@ -292,7 +292,7 @@ bool Reader::ReadPrimitiveArray(int32_t& objectId) {
 
 bool Reader::ReadValueRecord(int depth, Value& out) {
     for (;;) {
-        uint8_t type;
+        uint8_t type = 0;
         if (!ReadByte(type)) return false;
         switch (static_cast<RecordType>(type)) {
             case RecordType::BinaryLibrary:
@@ -326,7 +326,7 @@ bool Reader::ReadMessage(Message& out) {
     metadata_.clear();
     references_.clear();
 
-    uint8_t type;
+    uint8_t type = 0;
     int32_t headerId, major, minor;
     if (!ReadByte(type)) return false;
     if (type != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) return Fail("no message header");
