@@ -5,6 +5,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
 Scene::~Scene() {
     // Objects first: their components may still reach the scene's module state.
     while (!objects_.empty()) objects_.pop_back();

@@ -20,7 +20,7 @@ struct SceneInfo {
 
 class Scene {
 public:
-    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(std::string name, int buildIndex);
     ~Scene();
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }

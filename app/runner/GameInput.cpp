@@ -1,0 +1,9 @@
+#include "app/runner/GameInput.hpp"
+
+namespace runner {
+
+InputSink GameInput() {
+    return {};
+}
+
+}  // namespace runner

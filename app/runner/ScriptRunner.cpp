@@ -1,0 +1,192 @@
+#include "app/runner/ScriptRunner.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <thread>
+
+#include "engine/core/Engine.hpp"
+#include "engine/ui/Widgets.hpp"
+
+using namespace engine;
+
+namespace runner {
+
+bool Tokenize(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    std::string cur;
+    bool inQuotes = false, have = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (inQuotes) {
+            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) cur += line[++i];
+            else if (c == '"') inQuotes = false;
+            else cur += c;
+        } else if (c == '"') {
+            inQuotes = have = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (have) words.push_back(cur);
+            cur.clear();
+            have = false;
+        } else {
+            cur += c;
+            have = true;
+        }
+    }
+    if (have) words.push_back(cur);
+    return !inQuotes;
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, InputSink input, bool pace)
+    : engine_(engine), out_(out), input_(std::move(input)), pace_(pace) {}
+
+void ScriptRunner::StepFrames(int n) {
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) {
+        engine_.Step(kFrame);
+        if (pace_) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+namespace {
+
+bool ParseInt(const std::string& s, int& v) {
+    try {
+        size_t used = 0;
+        v = std::stoi(s, &used);
+        return used == s.size() && v >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseSeconds(const std::string& s, float& v) {
+    try {
+        size_t used = 0;
+        v = std::stof(s, &used);
+        return used == s.size() && std::isfinite(v) && v >= 0.f;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The label of a button: its own text, else the first text below it.
+const Text* LabelOf(const GameObject* go) {
+    if (auto* t = go->GetComponent<Text>()) return t;
+    return go->GetComponentInChildren<Text>();
+}
+
+bool UnderButton(const GameObject* go) {
+    for (Transform* t = go->transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Button>()) return true;
+    return false;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+void ScriptRunner::Show() {
+    Scene* scene = SceneManager::GetActiveScene();
+    out_ << "scene: " << (scene ? scene->name() : "(none)") << "\n";
+    ForEachLoadedObject([&](GameObject* go) {
+        if (!go->activeInHierarchy()) return;
+        if (auto* b = go->GetComponent<Button>(); b && IsVisible(b)) {
+            const Text* label = LabelOf(go);
+            out_ << "  button " << go->Path() << " " << Quote(label ? label->text : "")
+                 << (b->interactable && IsReachable(b) ? "" : " (locked)") << "\n";
+            return;
+        }
+        if (auto* t = go->GetComponent<Text>(); t && IsVisible(t) && !UnderButton(go))
+            out_ << "  text   " << go->Path() << " " << Quote(t->text) << "\n";
+        if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && i->fillAmount() < 1.f)
+            out_ << "  fill   " << go->Path() << " " << i->fillAmount() << "\n";
+        if (auto* tg = go->GetComponent<Toggle>(); tg && IsVisible(tg))
+            out_ << "  toggle " << go->Path() << (tg->isOn() ? " on" : " off") << "\n";
+        if (auto* s = go->GetComponent<Slider>(); s && IsVisible(s))
+            out_ << "  slider " << go->Path() << " " << s->value() << "\n";
+    });
+    out_.flush();
+}
+
+int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& where) {
+    const std::string& cmd = w[0];
+    auto bad = [&](const std::string& why) {
+        out_ << where << ": " << why << "\n";
+        return kBadScript;
+    };
+    auto need = [&](size_t n, const char* usage) { return w.size() == n ? true : (bad(std::string("usage: ") + usage), false); };
+    if (cmd == "frames") {
+        int n;
+        if (!need(2, "frames N")) return kBadScript;
+        if (!ParseInt(w[1], n)) return bad("frames wants a whole number, got " + Quote(w[1]));
+        StepFrames(n);
+    } else if (cmd == "seconds") {
+        float s;
+        if (!need(2, "seconds S")) return kBadScript;
+        if (!ParseSeconds(w[1], s)) return bad("seconds wants a number of seconds, got " + Quote(w[1]));
+        StepFrames(std::max(1, static_cast<int>(std::lround(s / kFrame))));
+    } else if (cmd == "click") {
+        if (!need(2, "click PATH")) return kBadScript;
+        GameObject* go = GameObject::Find(w[1]);
+        if (!go) return bad("no active object at " + Quote(w[1]));
+        auto* b = go->GetComponent<Button>();
+        auto* tg = go->GetComponent<Toggle>();
+        if (!b && !tg) return bad(Quote(w[1]) + " is not a button or a toggle");
+        if (!(b ? b->Press() : tg->Press())) {
+            out_ << where << ": " << Quote(w[1]) << " does not respond to a click\n";
+            return kFailed;
+        }
+        out_ << "> click " << w[1] << "\n";
+    } else if (cmd == "key") {
+        if (!need(3, "key down|up NAME")) return kBadScript;
+        if (w[1] != "down" && w[1] != "up") return bad("key wants down or up, got " + Quote(w[1]));
+        if (input_.key) input_.key(w[2], w[1] == "down");
+    } else if (cmd == "touch") {
+        if (!need(2, "touch down|up")) return kBadScript;
+        if (w[1] != "down" && w[1] != "up") return bad("touch wants down or up, got " + Quote(w[1]));
+        if (input_.touch) input_.touch(w[1] == "down");
+    } else if (cmd == "show") {
+        if (!need(1, "show")) return kBadScript;
+        Show();
+    } else if (cmd == "expect") {
+        if (w.size() < 3) return bad("usage: expect PATH TEXT");
+        std::string want = w[2];
+        for (size_t i = 3; i < w.size(); ++i) want += " " + w[i];
+        GameObject* go = GameObject::Find(w[1]);
+        if (!go) return bad("no active object at " + Quote(w[1]));
+        const Text* t = LabelOf(go);
+        if (!t) return bad(Quote(w[1]) + " has no text");
+        if (t->text != want) {
+            out_ << where << ": expect " << w[1] << ": wanted " << Quote(want) << ", got " << Quote(t->text) << "\n";
+            return kFailed;
+        }
+        out_ << "> expect " << w[1] << " " << Quote(want) << " ok\n";
+    } else {
+        return bad("unknown command " + Quote(cmd));
+    }
+    return kOk;
+}
+
+int ScriptRunner::Run(std::istream& in, const std::string& file) {
+    std::string line;
+    std::vector<std::string> words;
+    for (int n = 1; std::getline(in, line); ++n) {
+        const std::string where = file + ":" + std::to_string(n);
+        if (!Tokenize(line, words)) {
+            out_ << where << ": a quote is not closed\n";
+            return kBadScript;
+        }
+        if (words.empty() || words[0][0] == '#') continue;
+        if (words[0] == "quit") return words.size() == 1 ? kOk : (out_ << where << ": usage: quit\n", kBadScript);
+        out_.flush();
+        if (int rc = Execute(words, where); rc != kOk) return rc;
+    }
+    return kOk;
+}
+
+}  // namespace runner

@@ -1,0 +1,47 @@
+#pragma once
+// Drives the game headless on the fixed clock from a script a person can read:
+//   frames N | seconds S | click PATH | key down|up NAME | touch down|up | show | expect PATH TEXT | quit
+// Blank lines and lines starting with '#' are skipped; a token with spaces goes in double quotes.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace runner {
+
+/// What a run ends with: 0 done, 1 an expectation or a click failed, 2 a bad script line.
+enum ExitCode { kOk = 0, kFailed = 1, kBadScript = 2 };
+
+/// Key and touch input as the script gives it; the program wires it to the engine's input.
+struct InputSink {
+    std::function<void(const std::string& key, bool down)> key;
+    std::function<void(bool down)> touch;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(engine::Engine& engine, std::ostream& out, InputSink input, bool paceToWallClock = false);
+    /// Runs every line of `in`; `file` names it in messages.
+    int Run(std::istream& in, const std::string& file);
+    /// Prints the active scene, then every visible text and button by its object path.
+    void Show();
+
+    static constexpr float kFrame = 1.f / 60.f;
+
+private:
+    int Execute(const std::vector<std::string>& words, const std::string& where);
+    void StepFrames(int n);
+    engine::Engine& engine_;
+    std::ostream& out_;
+    InputSink input_;
+    bool pace_;
+};
+
+/// Splits a line into words; double quotes group, a backslash escapes a quote. False on an open quote.
+bool Tokenize(const std::string& line, std::vector<std::string>& words);
+
+}  // namespace runner

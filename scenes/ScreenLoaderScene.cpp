@@ -1,0 +1,16 @@
+#include "core/LoaderManager.hpp"
+#include "scenes/BuildList.hpp"
+#include "scenes/UiBuild.hpp"
+
+using namespace engine;
+
+namespace scenes {
+
+void BuildScreenLoader(Scene&) {
+    GameObject* canvas = ui::Canvas("LoaderCanvas");
+    ui::Label(canvas->transform(), "Title", "LOADING...");
+    Image* bar = ui::Picture(canvas->transform(), "LoadingBar", "LoadingBar", true);
+    GameObject::Create("Loader")->AddComponent<LoaderManager>()->loadingBar = bar;
+}
+
+}  // namespace scenes

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/runner/ScriptRunner.hpp"
+#include "engine/core/Engine.hpp"
+#include "scenes/UiBuild.hpp"
+
+using namespace engine;
+using runner::ScriptRunner;
+
+namespace {
+
+struct Fixture {
+    int clicks = 0;
+    std::vector<std::string> keys;
+    Engine engine{{{"Menu", [this](Scene&) {
+                        GameObject* c = ui::Canvas("Canvas");
+                        ui::Label(c->transform(), "Title", "HELLO WORLD");
+                        ui::PushButton(c->transform(), "Play Button", "PLAY", [this] { ++clicks; });
+                        ui::PushButton(c->transform(), "Locked", "NO")->interactable = false;
+                        ui::Label(c->transform(), "Hidden", "SECRET")->gameObject()->SetActive(false);
+                    }}}};
+    std::ostringstream out;
+    ScriptRunner runner{engine, out, {[this](const std::string& k, bool d) { keys.push_back(k + (d ? "+" : "-")); }, {}}};
+    Fixture() { engine.Boot(0); }
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        return runner.Run(in, "t.qms");
+    }
+};
+
+}  // namespace
+
+TEST(ScriptRunner, ShowListsVisibleTextsAndButtonsByPath) {
+    Fixture f;
+    EXPECT_EQ(f.Run("show\n"), runner::kOk);
+    EXPECT_EQ(f.out.str(),
+              "scene: Menu\n"
+              "  text   Canvas/Title \"HELLO WORLD\"\n"
+              "  button Canvas/Play Button \"PLAY\"\n"
+              "  button Canvas/Locked \"NO\" (locked)\n");
+}
+
+TEST(ScriptRunner, ClicksExpectationsAndKeys) {
+    Fixture f;
+    EXPECT_EQ(f.Run("# comment\n\nclick \"Canvas/Play Button\"\nexpect Canvas/Title HELLO WORLD\n"
+                    "key down UpArrow\nframes 2\nkey up UpArrow\nquit\nclick nothing\n"),
+              runner::kOk);
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_EQ(f.keys, (std::vector<std::string>{"UpArrow+", "UpArrow-"}));
+}
+
+TEST(ScriptRunner, FailedExpectationAndRefusedClickFailTheRun) {
+    {
+        Fixture f;
+        EXPECT_EQ(f.Run("expect Canvas/Title \"GOODBYE\"\n"), runner::kFailed);
+        EXPECT_NE(f.out.str().find("t.qms:1: expect Canvas/Title: wanted \"GOODBYE\", got \"HELLO WORLD\""),
+                  std::string::npos);
+    }
+    Fixture g;
+    EXPECT_EQ(g.Run("click Canvas/Locked\n"), runner::kFailed);
+}
+
+TEST(ScriptRunner, BadLinesStopWithFileLineAndReason) {
+    struct Case { const char* script; const char* message; };
+    for (const Case& c : {Case{"frames 1\njump 3\n", "t.qms:2: unknown command \"jump\""},
+                          Case{"frames\n", "t.qms:1: usage: frames N"},
+                          Case{"frames -3\n", "t.qms:1: frames wants a whole number"},
+                          Case{"seconds x\n", "t.qms:1: seconds wants a number"},
+                          Case{"click Canvas/Nope\n", "t.qms:1: no active object at \"Canvas/Nope\""},
+                          Case{"expect Canvas/Hidden SECRET\n", "t.qms:1: no active object"},
+                          Case{"click Canvas/Title\n", "is not a button"},
+                          Case{"key sideways A\n", "key wants down or up"},
+                          Case{"show \"open\n", "a quote is not closed"}}) {
+        Fixture f;
+        EXPECT_EQ(f.Run(c.script), runner::kBadScript) << c.script;
+        EXPECT_NE(f.out.str().find(c.message), std::string::npos) << f.out.str();
+    }
+}

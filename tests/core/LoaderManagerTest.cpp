@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/LoaderManager.hpp"
+#include "core/PrefKeys.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "scenes/BuildList.hpp"
+
+using namespace engine;
+
+namespace {
+
+class LoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("qm-loader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        Application::SetPersistentDataPath(dir_.string());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    static std::vector<SceneInfo> List(bool withBar = true) {
+        return {{"ScreenLoader", withBar ? scenes::BuildScreenLoader
+                                         : [](Scene&) { GameObject::Create("Loader")->AddComponent<LoaderManager>(); }},
+                {"GarageScene", nullptr},
+                {"BigCity", nullptr}};
+    }
+    // Steps until the active scene is no longer the loader; returns the frames it took.
+    static int RunLoader(Engine& e) {
+        int frames = 0;
+        while (SceneManager::GetActiveScene()->buildIndex() == 0 && frames < 600) {
+            e.Step(1.f / 60.f);
+            ++frames;
+        }
+        return frames;
+    }
+    std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(LoaderTest, WithoutNextSceneTheGarageOpensAfterATenthOfASecond) {
+    Engine e(List());
+    e.Boot(0);
+    int frames = RunLoader(e);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
+    EXPECT_GE(frames, 6) << "waits 0.1 s before it starts loading";
+}
+
+TEST_F(LoaderTest, NextSceneOpensAndStaysSet) {
+    PrefKeys::NextScene.Set("BigCity");
+    Engine e(List());
+    e.Boot(0);
+    RunLoader(e);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "BigCity");
+    EXPECT_EQ(PrefKeys::NextScene.Get(), "BigCity") << "only the arriving scene deletes it";
+}
+
+TEST_F(LoaderTest, ProgressBarFollowsTheLoadAndItsAbsenceIsHarmless) {
+    {
+        Engine e(List());
+        e.Boot(0);
+        auto* bar = GameObject::Find("LoaderCanvas/LoadingBar")->GetComponent<Image>();
+        float last = bar->fillAmount();
+        bool grew = false;
+        while (SceneManager::GetActiveScene()->buildIndex() == 0) {
+            e.Step(1.f / 60.f);
+            if (SceneManager::GetActiveScene()->buildIndex() != 0) break;
+            EXPECT_GE(bar->fillAmount(), last);
+            grew = grew || bar->fillAmount() > last;
+            last = bar->fillAmount();
+        }
+        EXPECT_TRUE(grew);
+    }
+    Engine e(List(false));
+    e.Boot(0);
+    RunLoader(e);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
+}
+
+TEST_F(LoaderTest, ResetsAPausedTimeScale) {
+    Engine e(List());
+    Time::timeScale = 0.f;
+    e.Boot(0);
+    e.Step(1.f / 60.f);
+    EXPECT_EQ(Time::timeScale, 1.f);
+    RunLoader(e);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
+}
+
+TEST_F(LoaderTest, UnknownNextSceneIsLoggedAndTheGarageOpens) {
+    PrefKeys::NextScene.Set("Atlantis");
+    LogCapture log;
+    Engine e(List());
+    e.Boot(0);
+    RunLoader(e);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
+    EXPECT_TRUE(log.Contains(LogType::Error, "\"Atlantis\""));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Runs the real quellmark program on a script with a fresh data folder.
+#include <string>
+
+namespace e2e {
+
+struct Result {
+    int exitCode = -1;
+    std::string output;
+    std::string dataDir;  ///< kept for the test to inspect; removed when the Result is destroyed
+    ~Result();
+};
+
+/// Writes `script` to a file, runs `quellmark --data DIR run --script FILE`, returns its exit code
+/// and everything it printed. `prefsJson`, when given, is written as the preference file first.
+Result RunGame(const std::string& script, const std::string& prefsJson = "");
+
+}  // namespace e2e
