@@ -246,3 +246,40 @@ TEST_F(ProgressFile, RepairGivesUpWhenTheFileCannotBeWritten) {
     EXPECT_TRUE(log.Contains("could not be repaired"));
     ExpectSameValues(ProfileNow(), MemoryValues());
 }
+
+TEST(ProgressFileFormat, AnUnexpectedShapeOfTheCarMapIsAReadError) {
+    const std::string fixture = ProgressFixture("two-cars.bin");
+    auto replaced = [&](const std::string& what, size_t occurrence, size_t offset, const std::string& with) {
+        size_t at = fixture.find(what);
+        while (at != std::string::npos && occurrence-- > 0) at = fixture.find(what, at + 1);
+        EXPECT_NE(at, std::string::npos) << "pattern not in the fixture";
+        if (at == std::string::npos) return std::string();
+        std::string out = fixture;
+        out.replace(at + offset, what.size() - offset, with);
+        return out;
+    };
+    using namespace std::string_literals;
+    const std::string dictValues = "\x02\0\0\0\x09\x02\0\0\0\x03\0\0\0"s;
+    const std::string secondPair = "\x01\xf9\xff\xff\xff\xfc\xff\xff\xff\x01\0\0\0"s;
+    const std::string firstList = "\x09\x0e\0\0\0\x02\0\0\0"s;
+    const std::string plate = "\x06\x0d\0\0\0\x03QM1"s;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a renamed car member", replaced("TintB", 0, 0, "TintX")},
+        {"the car class in another library", replaced("\x0c\x05\0\0\0\x40Q"s, 0, 6, "X")},
+        {"another key comparer", replaced("GenericEqualityComparer", 1, 0, "GenericEqualityComparex")},
+        {"pairs without buckets", replaced(dictValues, 0, 9, "\0\0\0\0"s)},
+        {"a key twice", replaced(secondPair, 0, 9, "\0\0\0\0"s)},
+        {"a list longer than its items", replaced(firstList, 0, 5, "\x05\0\0\0"s)},
+        {"a plate text that is a list", replaced(plate, 0, 0, "\x09\x09\0\0\0"s)},
+    };
+    for (const Case& c : cases) {
+        Values v;
+        std::string error;
+        EXPECT_EQ(PlayerProgressFile::Decode(c.bytes, v, &error), 4) << c.name << ": " << error;
+        EXPECT_TRUE(v.CarCustomizationData.empty()) << c.name;
+    }
+}
