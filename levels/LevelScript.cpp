@@ -1,7 +1,109 @@
 #include "levels/LevelScript.hpp"
 
+#include "core/PrefKeys.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "levels/MapScript.hpp"
+
+using engine::Debug;
+
+namespace {
+
+void LoadLoadingScene() { engine::SceneManager::LoadScene(0); }
+
+}  // namespace
+
 LevelScript* LevelScript::Instance() { return instance_.get(); }
 
 void LevelScript::Awake() {
-    if (!instance_) instance_ = this;
+    if (!instance_ || instance_.get() == this) {
+        instance_ = this;
+    } else {
+        engine::Destroy(gameObject());
+        return;
+    }
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+MapScript* LevelScript::Maps() const {
+    auto* maps = GetComponent<MapScript>();
+    if (!maps) Debug::LogError("LevelScript: the catalogue object has no MapScript");
+    return maps;
+}
+
+void LevelScript::LoadLevel(const std::string& sceneName, int id) {
+    PrefKeys::IsOffline.Set();
+    PrefKeys::currentLevel.Set(id);
+    PrefKeys::NextScene.Set(sceneName);
+    LoadLoadingScene();
+}
+
+void LevelScript::SetAndLoadNextLevel() {
+    const int n = PrefKeys::currentLevel.Get();
+    const int count = static_cast<int>(levels.size());
+    if (n + 1 >= count) {
+        PrefKeys::NextScene.Delete();
+        LoadLoadingScene();
+        Debug::Log("SE ACABO EL JJUEGOooooOOoOoO");
+        return;
+    }
+    if (n + 1 < 0) {
+        Debug::LogError("LevelScript: \"currentLevel\" " + std::to_string(n) + " has no next level in the catalogue");
+        return;
+    }
+    MapScript* maps = Maps();
+    if (!maps) return;
+    const MapClass* map = maps->MapAt(levels[n + 1].map);
+    if (!map) return;
+    // MusicController::ClickSound goes here once the audio singleton is on main.
+    PrefKeys::currentLevel.Set(n + 1);
+    PrefKeys::NextScene.Set(map->SceneName);
+    LoadLoadingScene();
+}
+
+void LevelScript::CallSkipLevel() { SkipAndLoadNextLevel(); }
+
+void LevelScript::SkipAndLoadNextLevel() {
+    PrefKeys::PassedLevel.Set(PrefKeys::currentLevel.Get(), 1);
+    Debug::Log("LEVEL SKIPPED");
+    SetAndLoadNextLevel();
+}
+
+void LevelScript::GetLevelData() {
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int pos = static_cast<int>(i);
+        if (!PrefKeys::PassedLevel.Has(pos)) {
+            PrefKeys::PassedLevel.Set(pos, 0);
+            PrefKeys::StarsLevel.Set(pos, 0);
+            continue;
+        }
+        levels[i].isPassed = PrefKeys::PassedLevel.Get(pos) == 1;
+        levels[i].stars = PrefKeys::StarsLevel.Get(pos);
+    }
+}
+
+void LevelScript::SetRandomLevelOnlineByMap(int map) {
+    MapScript* maps = Maps();
+    if (!maps || !maps->MapAt(map)) return;
+
+    tempLevels.clear();
+    for (const LevelClass& level : levels)
+        if (level.map == map) tempLevels.push_back(level);
+    if (tempLevels.empty()) {
+        // Keeping the old "currentLevel" under this map's name would start another map's level
+        // file in this map's scene, so nothing is written.
+        Debug::LogWarning("LevelScript: map " + std::to_string(map) + " (" + maps->maps[map].SceneName +
+                          ") has no levels; no online level picked");
+        return;
+    }
+
+    const LevelClass& e = tempLevels[engine::Random::Range(0, static_cast<int>(tempLevels.size()))];
+    const MapClass* eMap = maps->MapAt(e.map);
+    if (!eMap) return;
+    PrefKeys::currentLevel.Set(e.levelID);
+    PrefKeys::map.Set(eMap->SceneName);
+    PrefKeys::MapId.Set(e.map);
+    Debug::Log(" MAP ID " + std::to_string(e.map) + " RANDOM LEVELID " + std::to_string(e.levelID));
 }

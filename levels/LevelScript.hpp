@@ -1,9 +1,14 @@
 #pragma once
-// The persistent level catalogue. Only what the player profile needs so far.
+// The persistent level catalogue: starts a level, goes on to the next one or skips one, rebuilds
+// the passed and star state from the preferences, and turns an online map into one of its levels.
+// Shares its object with MapScript, which holds the maps.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "levels/LevelClass.hpp"
+
+class MapScript;
 
 class LevelScript : public engine::Behaviour {
 public:
@@ -12,10 +17,27 @@ public:
     /// The live catalogue (the first one created); nullptr while none exists.
     static LevelScript* Instance();
 
-    std::vector<LevelClass> levels;
-    std::vector<LevelClass> tempLevels;
+    std::vector<LevelClass> levels;      ///< in order, levelID equal to the position
+    std::vector<LevelClass> tempLevels;  ///< the pool of the last online pick
 
+    /// The first catalogue wins and survives scene changes; a later one destroys its own object.
     void Awake() override;
+
+    /// Starts a single-player level: writes the hand-over keys and opens the loading scene.
+    void LoadLevel(const std::string& sceneName, int id);
+    /// The level after "currentLevel", or the garage after the last one.
+    void SetAndLoadNextLevel();
+    /// Skips the level, after a rewarded ad when ads are on.
+    void CallSkipLevel();
+    /// Marks "currentLevel" passed without any reward and goes on.
+    void SkipAndLoadNextLevel();
+    /// Fills isPassed and stars from the preferences, creating the keys of new levels.
+    void GetLevelData();
+    /// Writes a random level of `map` as the online level ("currentLevel", "map", "MapId").
+    void SetRandomLevelOnlineByMap(int map);
+
+    /// The maps on the same object; nullptr (with an error logged) when it has none.
+    MapScript* Maps() const;
 
 private:
     inline static engine::Ref<LevelScript> instance_;
