@@ -12,7 +12,7 @@
 #include "levels/MapChooseScript.hpp"
 #include "levels/MapScript.hpp"
 #include "scenes/LevelCatalogue.hpp"
-#include "tests/levels/LevelsTestSupport.hpp"
+#include "tests/levels/CatalogueTestSupport.hpp"
 
 using namespace engine;
 
@@ -41,10 +41,10 @@ LevelScript* MakeCatalogue(int count, std::function<int(int)> mapOf) {
     return levels;
 }
 
-class CatalogueTest : public DataFolderTest {
+class CatalogueTest : public CatalogueFolderTest {
 protected:
     void SetUp() override {
-        DataFolderTest::SetUp();
+        CatalogueFolderTest::SetUp();
         engine_ = std::make_unique<Engine>(Scenes());
         engine_->Boot(1);
         // Levels 0-3 in map 0, 4-7 in map 1, 8-11 in map 2.
@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        DataFolderTest::TearDown();
+        CatalogueFolderTest::TearDown();
     }
     std::string ActiveScene() const { return SceneManager::GetActiveScene()->name(); }
 
@@ -237,7 +237,7 @@ TEST_F(CatalogueTest, MapChooserForwardsToTheLiveCatalogue) {
     EXPECT_EQ(PrefKeys::MapId.Get(), 2);
 }
 
-TEST_F(DataFolderTest, TheFirstCatalogueWinsAndOutlivesScenes) {
+TEST_F(CatalogueFolderTest, TheFirstCatalogueWinsAndOutlivesScenes) {
     Engine e(Scenes([](Scene&) { scenes::BuildLevelCatalogue(); }));
     e.Boot(1);
     LevelScript* first = LevelScript::Instance();
@@ -260,7 +260,7 @@ TEST_F(DataFolderTest, TheFirstCatalogueWinsAndOutlivesScenes) {
     EXPECT_EQ(FindObjectsOfType<LevelScript>().size(), 1u);
 }
 
-TEST_F(DataFolderTest, TheCareerCatalogueListsTwelveLevelsInOrderOverValidMaps) {
+TEST_F(CatalogueFolderTest, TheCareerCatalogueListsTwelveLevelsInOrderOverValidMaps) {
     Engine e(Scenes([](Scene&) { scenes::BuildLevelCatalogue(); }));
     e.Boot(1);
     LevelScript* catalogue = LevelScript::Instance();

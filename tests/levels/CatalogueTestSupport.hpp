@@ -9,11 +9,11 @@
 
 #include "engine/core/Application.hpp"
 
-class DataFolderTest : public ::testing::Test {
+class CatalogueFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("qm-levels-" + std::to_string(::getpid()) + "-" +
+               ("qm-catalogue-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         engine::Application::SetPersistentDataPath(dir_.string());
