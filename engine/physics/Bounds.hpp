@@ -1,0 +1,41 @@
+#pragma once
+// An axis-aligned box in world space: what a collider or renderer covers.
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;  ///< half the size on each axis
+
+    Bounds() = default;
+    Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+
+    Vector3 size() const { return extents * 2.f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    /// Inside or on the surface, on all three axes.
+    bool Contains(Vector3 p) const {
+        Vector3 lo = min(), hi = max();
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    }
+    bool Intersects(const Bounds& o) const {
+        Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
+        return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+    }
+    /// Grows the box to hold `p`.
+    void Encapsulate(Vector3 p) {
+        Vector3 lo = min(), hi = max();
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        center = (lo + hi) * 0.5f;
+        extents = (hi - lo) * 0.5f;
+    }
+};
+
+class Transform;
+/// The world box that encloses a box given in a transform's local frame (centre and full size,
+/// scaled and rotated with the transform).
+Bounds WorldBoundsOfBox(const Transform& t, Vector3 localCentre, Vector3 localSize);
+
+}  // namespace engine

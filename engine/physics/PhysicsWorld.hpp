@@ -1,0 +1,54 @@
+#pragma once
+// The physics world of one scene (Scene::Ext<PhysicsWorld>()): one Bullet dynamics world, stepped
+// once per fixed step of the engine, with the scene's colliders and bodies. Made on first use by a
+// live collider or body; templates never reach it.
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Physics.hpp"
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Scene;
+class Component;
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// One fixed step: Transforms to Bullet, integration, Bullet to Transforms, then the trigger and
+    /// collision callbacks.
+    void Step(float dt);
+    /// Transforms (moved by the game since the last step) to Bullet.
+    void SyncTransforms();
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                 bool hitTriggers);
+    int overlappingPairCount() const;
+    int stepCount() const;
+    Scene& scene() const { return scene_; }
+    btDiscreteDynamicsWorld* bulletWorld() const;
+
+    // ---- used by the physics components ----
+    void Add(Collider* c);
+    /// Takes the collider out; with `notify` its trigger overlaps end with OnTriggerExit at once.
+    void Remove(Collider* c, bool notify);
+    void Add(Rigidbody* b);
+    void Remove(Rigidbody* b);
+    /// The world of a live object's scene, made on first use; null for templates.
+    static PhysicsWorld* For(const Component* c);
+
+    struct Impl;
+
+private:
+    Scene& scene_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

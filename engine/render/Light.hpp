@@ -1,0 +1,21 @@
+#pragma once
+// A light: colour, intensity and an on switch (the behaviour's enabled flag).
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+enum class LightType { Directional, Point, Spot };
+
+class Light final : public Behaviour {
+public:
+    ENGINE_COMPONENT(Light)
+
+    LightType type = LightType::Directional;
+    Color color = Color::white();
+    float intensity = 1.f;
+    float range = 10.f;
+    float shadowStrength = 1.f;
+};
+
+}  // namespace engine
