@@ -1,0 +1,60 @@
+#include "core/SettingsManager.hpp"
+
+#include "core/PrefKeys.hpp"
+#include "engine/vehicle/MobileControls.hpp"
+
+using namespace engine;
+
+namespace {
+
+void Tint(const Ref<Button>& button, Color color) {
+    if (!button) return;
+    if (auto* image = button->GetComponent<Image>()) image->color = color;
+}
+
+void ShowGas(bool gradual) {
+    MobileControls* controls = MobileControls::Current();
+    if (!controls) return;
+    if (controls->gradualGasButton) controls->gradualGasButton->SetActive(gradual);
+    if (controls->gasButton) controls->gasButton->SetActive(!gradual);
+}
+
+}  // namespace
+
+void SettingsManager::Start() {
+    if (Volume) Volume->SetValueWithoutNotify(PrefKeys::volume.Get());
+    if (PrefKeys::Gradual.Get() == 1) SetGradualButton();
+    else SetNormalButton();
+    if (PrefKeys::ArrowsButtons.Get() == 1) SetArrowsControls();
+    else SetSteeringControls();
+}
+
+void SettingsManager::SetGradualButton() {
+    PrefKeys::Gradual.Set(1);
+    ShowGas(true);
+    Tint(Gradual, OnColor);
+    Tint(Normal, OffColor);
+}
+
+void SettingsManager::SetNormalButton() {
+    PrefKeys::Gradual.Set(0);
+    ShowGas(false);
+    Tint(Gradual, OffColor);
+    Tint(Normal, OnColor);
+}
+
+void SettingsManager::SetArrowsControls() {
+    MobileControls::mobileController = MobileControllerType::TouchScreen;
+    PrefKeys::ArrowsButtons.Set(1);
+    Tint(Arrows, OnColor);
+    Tint(Steering, OffColor);
+}
+
+void SettingsManager::SetSteeringControls() {
+    MobileControls::mobileController = MobileControllerType::SteeringWheel;
+    PrefKeys::ArrowsButtons.Set(0);
+    Tint(Arrows, OffColor);
+    Tint(Steering, OnColor);
+}
+
+void SettingsManager::SetVolume() {}

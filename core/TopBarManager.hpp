@@ -1,0 +1,23 @@
+#pragma once
+// The garage's top bar: shows the experience-points package's values once, at start.
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/services/XpBar.hpp"
+#include "engine/ui/Widgets.hpp"
+
+class TopBarManager : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(TopBarManager)
+
+    engine::Ref<engine::GameObject> player;  ///< holds the package's receiver
+    engine::Ref<engine::Text> currentXP, maxXP, acquiredXP, requiredXP, previouslyRequiredXP, level, maxLevel;
+    engine::Ref<engine::Image> currentXPBar, progress, progressOverall;
+    engine::Ref<engine::Text> xpMethodName, maxLevelReached;
+    engine::XPData playerSavedXP;
+
+    void Start() override;
+    /// Fills every label and bar that is present.
+    void SetAllXPValues();
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The device screen: settings the game may ask of it. Nothing is drawn headless; the values are
+// kept so that a person or a test can see what the game asked for.
+
+namespace engine {
+
+/// Values of Screen::sleepTimeout besides a number of seconds.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;     ///< the screen never dims
+    static constexpr int SystemSetting = -2;  ///< the device's own setting
+};
+
+struct Screen {
+    /// Seconds of no input before the screen dims, or a SleepTimeout value.
+    static inline int sleepTimeout = SleepTimeout::SystemSetting;
+};
+
+}  // namespace engine

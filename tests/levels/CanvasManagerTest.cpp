@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "core/PrefKeys.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/core/Screen.hpp"
+#include "tests/levels/HudTestSupport.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Counts game time: a routine that waits on scaled seconds.
+class GameClock : public Behaviour {
+public:
+    ENGINE_COMPONENT(GameClock)
+    bool done = false;
+    Routine Wait(float s) {
+        co_await WaitForSeconds{s};
+        done = true;
+    }
+};
+
+std::vector<Transform*> RowOf(GameObject* panel) { return panel->transform()->GetChild(0)->GetChild(2)->children(); }
+
+}  // namespace
+
+using CanvasPanels = HudTest;
+
+TEST_F(CanvasPanels, CreationSetsUpTheScene) {
+    PrefKeys::NextScene.Set("Level");
+    Boot();
+    EXPECT_FALSE(PrefKeys::NextScene.Has());
+    EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::NeverSleep);
+    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_FALSE(hud->FirstControls->activeSelf());
+    // Single-player: the chat window is gone and its button hidden.
+    Frames(1);
+    EXPECT_FALSE(hud->ChatGo);
+    EXPECT_FALSE(hud->ChatBTN->activeSelf());
+    EXPECT_TRUE(Panel(1)->transform()->Find("Window/Buttons/Double")->gameObject()->activeSelf());
+}
+
+TEST_F(CanvasPanels, OnlineSwapsTheMultiplayerObjects) {
+    Boot(/*offline=*/false);
+    Frames(1);
+    ASSERT_TRUE(hud->ChatGo);
+    EXPECT_TRUE(hud->ChatBTN->activeSelf());
+    for (auto& go : hud->DisableMultiplayer) EXPECT_FALSE(go->activeSelf()) << go->name;
+    for (auto& go : hud->EnableMultiplayer) EXPECT_TRUE(go->activeSelf()) << go->name;
+}
+
+TEST_F(CanvasPanels, FadeInUncoversInAHundredFrames) {
+    Boot();
+    EXPECT_FLOAT_EQ(hud->Transition->alpha, 1.f);
+    Frames(50);
+    EXPECT_NEAR(hud->Transition->alpha, 0.5f, 0.011f);
+    Frames(60);
+    EXPECT_EQ(hud->Transition->alpha, 0.f);
+    EXPECT_TRUE(hud->Transition->gameObject()->activeSelf());
+}
+
+TEST_F(CanvasPanels, PauseStopsGameTimeWhileTheButtonsPopIn) {
+    Boot();
+    auto* clock = GameObject::Create("Clock")->AddComponent<GameClock>();
+    clock->StartCoroutine(clock->Wait(0.5f));
+    hud->Pause();
+    EXPECT_EQ(Time::timeScale, 0.f);
+    GameObject* pause = Panel(0);
+    EXPECT_TRUE(pause->activeSelf());
+    auto row = RowOf(pause);
+    ASSERT_EQ(row.size(), 3u);
+    ASSERT_EQ(hud->ButtonsTemp.size(), 3u);
+    for (Transform* b : row) EXPECT_EQ(b->localScale.x, 0.f);
+
+    // Starts at 0.4 s, 0.55 s and 0.7 s of real time, each taking 0.25 s.
+    Seconds(0.5f);
+    EXPECT_GT(row[0]->localScale.x, 0.f);
+    EXPECT_EQ(row[2]->localScale.x, 0.f);
+    Seconds(0.5f);
+    for (Transform* b : row) EXPECT_FLOAT_EQ(b->localScale.x, 1.f);
+    Seconds(2.f);
+    EXPECT_FALSE(clock->done) << "game time ran while paused";
+
+    hud->Resume();
+    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_FALSE(pause->activeSelf());
+    Seconds(0.6f);
+    EXPECT_TRUE(clock->done);
+}
+
+TEST_F(CanvasPanels, OpeningAPanelClosesEveryOther) {
+    Boot();
+    hud->Pause();
+    hud->Settings();
+    EXPECT_FALSE(Panel(0)->activeSelf());
+    EXPECT_TRUE(Panel(2)->activeSelf());
+    hud->OpenLostPanel("TIME OUT");
+    for (int i : {0, 1, 2}) EXPECT_FALSE(Panel(i)->activeSelf()) << i;
+    EXPECT_TRUE(Panel(3)->activeSelf());
+    hud->Resume();
+    for (int i : {0, 1, 2, 3}) EXPECT_FALSE(Panel(i)->activeSelf()) << i;
+}
+
+TEST_F(CanvasPanels, APanelWithoutChildrenOpensWithoutPopIn) {
+    Boot();
+    GameObject* bare = GameObject::Create("Bare", hud->transform());
+    GameObject::Create("Window", bare->transform());
+    hud->ButtonsTemp.push_back(bare);
+    hud->OpenPanel(bare);
+    EXPECT_TRUE(bare->activeSelf());
+    EXPECT_EQ(hud->ButtonsTemp.size(), 1u) << "the list is kept as it was";
+}
+
+TEST_F(CanvasPanels, FirstLevelEverAsksForControlsWithTimeStopped) {
+    LogCapture log;
+    Boot(/*offline=*/true, /*firstLevel=*/true);
+    EXPECT_TRUE(hud->FirstControls->activeSelf());
+    EXPECT_EQ(Time::timeScale, 0.f);
+    EXPECT_TRUE(log.Contains("INIT TUTORIALS NOW"));
+    EXPECT_TRUE(log.Contains("SHOW PICK CONTROLS"));
+    Frames(110);  // the fade runs on frames, not on game time
+    EXPECT_EQ(hud->Transition->alpha, 0.f);
+
+    ASSERT_TRUE(Find("LevelCanvas/FirstControls/Window/Buttons/Wheel"));
+    Frames(60);  // the buttons have popped in on real time
+    EXPECT_FLOAT_EQ(Find("LevelCanvas/FirstControls/Window/Buttons/Wheel")->transform()->localScale.x, 1.f);
+    EXPECT_TRUE(Find("LevelCanvas/FirstControls/Window/Buttons/Wheel")->GetComponent<Button>()->Press());
+    EXPECT_FALSE(hud->FirstControls->activeSelf());
+    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_EQ(PrefKeys::ArrowsButtons.Get(), 0);
+}
+
+TEST_F(CanvasPanels, ChatBadgeCountsUnreadMessages) {
+    Boot(/*offline=*/false);
+    GameObject* badge = hud->ChatCounterText->transform()->parent()->gameObject();
+    EXPECT_FALSE(badge->activeSelf());
+    for (int i = 0; i < 3; ++i) hud->SetChatCount();
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_EQ(hud->ChatCounterText->text, "3");
+    hud->OpenCloseChat(true);
+    EXPECT_TRUE(hud->ChatGo->activeSelf());
+    EXPECT_EQ(hud->ChatCounterText->text, "3");
+    hud->OpenCloseChat(false);
+    EXPECT_FALSE(hud->ChatGo->activeSelf());
+    hud->SetChatCount();
+    EXPECT_EQ(hud->ChatCounterText->text, "4");
+}
+
+TEST_F(CanvasPanels, MenuFadesOutThenGoesThroughTheLoadingScene) {
+    Boot();
+    Seconds(2.f);
+    PrefKeys::NextScene.Set("Level 7");
+    hud->Pause();
+    hud->Menu();
+    EXPECT_EQ(Time::timeScale, 1.f);
+    Frames(50);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
+    EXPECT_NEAR(hud->Transition->alpha, 0.5f, 0.011f);
+    EXPECT_TRUE(PrefKeys::NextScene.Has());
+    Frames(60);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "ScreenLoader");
+    EXPECT_FALSE(PrefKeys::NextScene.Has());
+}
+
+TEST_F(CanvasPanels, WaitingForTheOpponentEndsInTheMenu) {
+    Boot(/*offline=*/false);
+    hud->StartCoroutine(hud->StartWaitForOpponent());
+    EXPECT_TRUE(hud->WaitForOpponent->activeSelf());
+    Seconds(9.9f);
+    EXPECT_TRUE(hud->WaitForOpponent->activeSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(hud->WaitForOpponent->activeSelf());
+    Seconds(2.5f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "ScreenLoader");
+}
+
+TEST_F(CanvasPanels, OverlaysAndCollisionSign) {
+    Boot();
+    hud->CollisionSignal(true);
+    EXPECT_TRUE(hud->CollisionSignalGo->activeSelf());
+    hud->CollisionSignal(false);
+    EXPECT_FALSE(hud->CollisionSignalGo->activeSelf());
+    hud->policeEffect();
+    hud->CameraUIEffect();
+    EXPECT_TRUE(hud->PoliceEffect->activeSelf());
+    EXPECT_TRUE(hud->CameraEffect->activeSelf());
+}
