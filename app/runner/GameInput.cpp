@@ -1,9 +1,16 @@
 #include "app/runner/GameInput.hpp"
 
+#include "engine/input/Input.hpp"
+
 namespace runner {
 
 InputSink GameInput() {
-    return {};
+    return {[](const std::string& key, bool down) { return engine::Input::SetKey(key, down); },
+            [](bool down) {
+                // A finger is both the first touch and the primary pointer, as on a phone.
+                engine::Input::SetTouchCount(down ? 1 : 0);
+                engine::Input::SetMouseButton(0, down);
+            }};
 }
 
 }  // namespace runner

@@ -145,7 +145,7 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
     } else if (cmd == "key") {
         if (!need(3, "key down|up NAME")) return kBadScript;
         if (w[1] != "down" && w[1] != "up") return bad("key wants down or up, got " + Quote(w[1]));
-        if (input_.key) input_.key(w[2], w[1] == "down");
+        if (input_.key && !input_.key(w[2], w[1] == "down")) return bad("no key is called " + Quote(w[2]));
     } else if (cmd == "touch") {
         if (!need(2, "touch down|up")) return kBadScript;
         if (w[1] != "down" && w[1] != "up") return bad("touch wants down or up, got " + Quote(w[1]));

@@ -18,7 +18,8 @@ enum ExitCode { kOk = 0, kFailed = 1, kBadScript = 2 };
 
 /// Key and touch input as the script gives it; the program wires it to the engine's input.
 struct InputSink {
-    std::function<void(const std::string& key, bool down)> key;
+    /// False when the key name is unknown.
+    std::function<bool(const std::string& key, bool down)> key;
     std::function<void(bool down)> touch;
 };
 

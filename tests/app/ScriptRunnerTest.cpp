@@ -22,7 +22,11 @@ struct Fixture {
                         ui::Label(c->transform(), "Hidden", "SECRET")->gameObject()->SetActive(false);
                     }}}};
     std::ostringstream out;
-    ScriptRunner runner{engine, out, {[this](const std::string& k, bool d) { keys.push_back(k + (d ? "+" : "-")); }, {}}};
+    ScriptRunner runner{engine, out, {[this](const std::string& k, bool d) {
+                                          keys.push_back(k + (d ? "+" : "-"));
+                                          return k != "Nokey";
+                                      },
+                                      {}}};
     Fixture() { engine.Boot(0); }
     int Run(const std::string& script) {
         std::istringstream in(script);
@@ -72,6 +76,7 @@ TEST(ScriptRunner, BadLinesStopWithFileLineAndReason) {
                           Case{"expect Canvas/Hidden SECRET\n", "t.qms:1: no active object"},
                           Case{"click Canvas/Title\n", "is not a button"},
                           Case{"key sideways A\n", "key wants down or up"},
+                          Case{"key down Nokey\n", "no key is called \"Nokey\""},
                           Case{"show \"open\n", "a quote is not closed"}}) {
         Fixture f;
         EXPECT_EQ(f.Run(c.script), runner::kBadScript) << c.script;
