@@ -393,22 +393,24 @@ void Engine::RunDestroys() {
     }
 }
 
+void Engine::TearDown(Behaviour* b) {
+    if (b->enableCalled_) {
+        b->enableCalled_ = false;
+        b->OnDisable();
+    }
+    if (b->awakened_) b->OnDestroy();
+    StopRoutinesOf(b);
+    CancelInvokes(b, "");
+    UnregisterBehaviour(b);
+}
+
 void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     if (dynamic_cast<Transform*>(c)) {
         Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject");
         return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        if (b->enableCalled_) {
-            b->enableCalled_ = false;
-            b->OnDisable();
-        }
-        if (b->awakened_) b->OnDestroy();
-        StopRoutinesOf(b);
-        CancelInvokes(b, "");
-        UnregisterBehaviour(b);
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) TearDown(b);
     auto& v = go->components_;
     auto it = std::find_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; });
     if (it != v.end()) v.erase(it);
@@ -419,16 +421,7 @@ void Engine::DestroyNow(GameObject* go) {
     std::vector<Transform*> children = go->transform()->children();
     for (Transform* ch : children) DestroyNow(ch->gameObject());
     for (size_t i = 0; i < go->components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
-        if (!b) continue;
-        if (b->enableCalled_) {
-            b->enableCalled_ = false;
-            b->OnDisable();
-        }
-        if (b->awakened_) b->OnDestroy();
-        StopRoutinesOf(b);
-        CancelInvokes(b, "");
-        UnregisterBehaviour(b);
+        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) TearDown(b);
     }
     if (Object::Resolve(id) != go) return;  // already gone through a callback
     go->transform()->SetParent(nullptr, false);

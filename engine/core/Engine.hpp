@@ -87,6 +87,8 @@ private:
     void RunPendingLoad();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
+    /// OnDisable and OnDestroy of a behaviour that goes, and the end of its routines and invokes.
+    void TearDown(Behaviour* b);
     void OpenScene(int buildIndex);
     void Resume(detail::Task& t);
     void SweepTasks();
