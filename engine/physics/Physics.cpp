@@ -19,6 +19,10 @@ std::array<uint32_t, 32>& Matrix() {
     }();
     return m;
 }
+uint32_t& Version() {
+    static uint32_t v = 0;
+    return v;
+}
 PhysicsWorld* ActiveWorld() {
     if (!Engine::Exists() || !Engine::Current().activeScene()) return nullptr;
     return &Engine::Current().activeScene()->Ext<PhysicsWorld>();
@@ -28,6 +32,7 @@ PhysicsWorld* ActiveWorld() {
 namespace detail {
 /// Bit b of entry a: layers a and b collide.
 uint32_t LayerCollisionMask(int layer) { return layer >= 0 && layer < 32 ? Matrix()[static_cast<size_t>(layer)] : 0u; }
+uint32_t LayerMatrixVersion() { return Version(); }
 }  // namespace detail
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
@@ -51,6 +56,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
     auto& m = Matrix();
+    ++Version();
     if (ignore) {
         m[static_cast<size_t>(a)] &= ~(1u << b);
         m[static_cast<size_t>(b)] &= ~(1u << a);
@@ -65,7 +71,10 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return (Matrix()[static_cast<size_t>(a)] & (1u << b)) == 0;
 }
 
-void Physics::ResetLayerCollisions() { Matrix().fill(0xffffffffu); }
+void Physics::ResetLayerCollisions() {
+    Matrix().fill(0xffffffffu);
+    ++Version();
+}
 
 void Physics::InjectCollision(GameObject* receiver, const Collision& collision) {
     if (!receiver) return;

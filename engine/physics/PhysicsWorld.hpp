@@ -8,6 +8,8 @@
 #include "engine/physics/Physics.hpp"
 
 class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btActionInterface;
 
 namespace engine {
 
@@ -43,6 +45,15 @@ public:
     void Remove(Rigidbody* b);
     /// The world of a live object's scene, made on first use; null for templates.
     static PhysicsWorld* For(const Component* c);
+    /// Something Bullet steps with a body (a vehicle); taken out of the world when the body goes.
+    void AttachAction(Rigidbody* body, btActionInterface* action);
+    void DetachAction(btActionInterface* action);
+    /// The collider behind a Bullet object (child `childIndex` of a body's compound), or null.
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    /// The body behind a Bullet object (a body, or a trigger that moves with one), or null.
+    Rigidbody* BodyOf(const btCollisionObject* object) const;
+    /// Rebuild the body's shape and settings before the next step.
+    void MarkDirty(Rigidbody* body);
 
     struct Impl;
 

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Probe : Behaviour {
+    ENGINE_COMPONENT(Probe)
+    std::vector<std::string> events;
+    std::vector<Collision> collisions;
+    int stays = 0;
+    void OnTriggerEnter(Collider* c) override { events.push_back("enter " + c->name()); }
+    void OnTriggerStay(Collider*) override { ++stays; }
+    void OnTriggerExit(Collider* c) override { events.push_back("exit " + c->name()); }
+    void OnCollisionEnter(const Collision& c) override { collisions.push_back(c); }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Engine> engine;
+    void SetUp() override {
+        Physics::ResetLayerCollisions();
+        engine = std::make_unique<Engine>(std::vector<SceneInfo>{{"A", nullptr}});
+        engine->Boot(0);
+    }
+    void TearDown() override {
+        engine.reset();
+        Physics::ResetLayerCollisions();
+    }
+    PhysicsWorld& world() { return engine->activeScene()->Ext<PhysicsWorld>(); }
+    /// Exactly n physics steps (one per frame of the fixed step's length).
+    void Steps(int n) {
+        int target = world().stepCount() + n;
+        while (world().stepCount() < target) engine->Step(Time::fixedDeltaTime);
+    }
+    static GameObject* Box(const std::string& name, Vector3 pos, Vector3 size, bool trigger = false) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        auto* c = go->AddComponent<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        return go;
+    }
+    static Rigidbody* Body(GameObject* go, float mass = 1.f, bool gravity = true) {
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetMass(mass);
+        rb->SetUseGravity(gravity);
+        return rb;
+    }
+    static GameObject* Ground() { return Box("Ground", {0, -0.5f, 0}, {50, 1, 50}); }
+};
+
+TEST_F(PhysicsTest, DynamicBoxSettlesOnGroundKinematicOneHangs) {
+    Ground();
+    GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(crate);
+    GameObject* hanging = Box("Hanging", {5, 3, 0}, {1, 1, 1});
+    Rigidbody* kin = Body(hanging);
+    kin->SetKinematic(true);
+    Steps(150);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
+    EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+    EXPECT_EQ(hanging->transform()->position(), Vector3(5, 3, 0));
+    EXPECT_TRUE(kin->isKinematic());
+
+    // Made dynamic again, it falls.
+    kin->SetKinematic(false);
+    Steps(150);
+    EXPECT_NEAR(hanging->transform()->position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsTest, TriggerEnterStayEveryStepExitOnSeparation) {
+    GameObject* spot = Box("Spot", {0, 0, 0}, {2, 2, 2}, true);
+    auto* spotProbe = spot->AddComponent<Probe>();
+    GameObject* car = Box("Car", {-3, 0, 0}, {1, 1, 1});
+    auto* carProbe = car->AddComponent<Probe>();
+    Rigidbody* rb = Body(car, 1, false);
+    Steps(1);
+    EXPECT_TRUE(spotProbe->events.empty());
+
+    car->transform()->SetPosition({0, 0, 0});
+    Steps(1);
+    ASSERT_EQ(spotProbe->events, std::vector<std::string>{"enter Car"});
+    EXPECT_EQ(carProbe->events, std::vector<std::string>{"enter Spot"});
+    Steps(9);
+    EXPECT_EQ(spotProbe->stays, 10);  // every step it overlaps, the entering one included
+    EXPECT_EQ(spotProbe->events.size(), 1u);
+
+    rb->SetVelocity({5, 0, 0});  // 0.1 m per step: out after about 15 steps
+    Steps(30);
+    EXPECT_EQ(spotProbe->events, (std::vector<std::string>{"enter Car", "exit Car"}));
+    EXPECT_EQ(carProbe->events, (std::vector<std::string>{"enter Spot", "exit Spot"}));
+    int stays = spotProbe->stays;
+    Steps(5);
+    EXPECT_EQ(spotProbe->stays, stays);
+}
+
+TEST_F(PhysicsTest, TriggerExitWhenTheOtherColliderIsDisabledDeactivatedOrDestroyed) {
+    GameObject* spot = Box("Spot", {0, 0, 0}, {4, 2, 4}, true);
+    auto* probe = spot->AddComponent<Probe>();
+    GameObject* a = Box("A", {-1, 0, 0}, {1, 1, 1});
+    Body(a, 1, false);
+    GameObject* b = Box("B", {1, 0, 0}, {1, 1, 1});
+    Body(b, 1, false);
+    GameObject* c = Box("C", {0, 0, 1}, {1, 1, 1});
+    Body(c, 1, false);
+    Steps(1);
+    EXPECT_EQ(probe->events.size(), 3u);
+    probe->events.clear();
+
+    a->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(probe->events, std::vector<std::string>{"exit A"});  // at once, while A still exists
+    b->SetActive(false);
+    Destroy(c);
+    Steps(1);
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"exit A", "exit B", "exit C"}));
+    int stays = probe->stays;
+    Steps(3);
+    EXPECT_EQ(probe->stays, stays);  // nothing left inside
+
+    // Back on, it enters again.
+    a->GetComponent<BoxCollider>()->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(probe->events.back(), "enter A");
+}
+
+TEST_F(PhysicsTest, TriggerOnAChildColliderReportsToTheBodyObjectToo) {
+    GameObject* car = GameObject::Create("Car");
+    auto* carProbe = car->AddComponent<Probe>();
+    Body(car, 1, false);
+    GameObject* sensor = Box("Sensor", {0, 0, 2}, {1, 1, 1}, true);
+    sensor->transform()->SetParent(car->transform());
+    auto* sensorProbe = sensor->AddComponent<Probe>();
+    GameObject* wall = Box("Wall", {0, 0, 2.5f}, {3, 2, 0.5f});
+    Steps(1);
+    EXPECT_EQ(sensorProbe->events, std::vector<std::string>{"enter Wall"});
+    EXPECT_EQ(carProbe->events, std::vector<std::string>{"enter Wall"});
+    // The sensor follows the car.
+    car->transform()->SetPosition({0, 0, -5});
+    Steps(1);
+    EXPECT_EQ(sensorProbe->events.back(), "exit Wall");
+    (void)wall;
+}
+
+TEST_F(PhysicsTest, CollisionEnterCarriesContactsAndTheOtherObject) {
+    GameObject* ground = Ground();
+    ground->layer = 12;
+    GameObject* crate = Box("Crate", {0, 1.5f, 0}, {1, 1, 1});
+    auto* probe = crate->AddComponent<Probe>();
+    auto* groundProbe = ground->AddComponent<Probe>();
+    Body(crate, 2);
+    Steps(120);
+    ASSERT_EQ(probe->collisions.size(), 1u);  // once, not again while resting
+    const Collision& c = probe->collisions[0];
+    EXPECT_EQ(c.gameObject, ground);
+    EXPECT_EQ(c.gameObject->layer, 12);
+    EXPECT_EQ(c.rigidbody, nullptr);
+    ASSERT_GT(c.contactCount(), 0);
+    EXPECT_NEAR(c.contacts[0].normal.y, 1.f, 1e-3f);
+    EXPECT_NEAR(c.contacts[0].point.y, 0.f, 0.1f);
+    EXPECT_GT(c.relativeVelocity.y, 1.f);  // seen from the falling crate, the ground comes up
+    ASSERT_EQ(groundProbe->collisions.size(), 1u);
+    EXPECT_EQ(groundProbe->collisions[0].gameObject, crate);
+    EXPECT_NEAR(groundProbe->collisions[0].contacts[0].normal.y, -1.f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, InjectedCollisionReachesEveryBehaviourEvenWithoutContacts) {
+    GameObject* car = GameObject::Create("Car");
+    auto* p1 = car->AddComponent<Probe>();
+    auto* p2 = car->AddComponent<Probe>();
+    p2->SetEnabled(false);
+    GameObject* other = GameObject::Create("Other");
+    other->layer = 12;
+    Collision c;
+    c.gameObject = other;
+    Physics::InjectCollision(car, c);
+    ASSERT_EQ(p1->collisions.size(), 1u);
+    EXPECT_EQ(p1->collisions[0].contactCount(), 0);
+    EXPECT_EQ(p2->collisions.size(), 1u);
+}
+
+TEST_F(PhysicsTest, LayerSwitchLetsBodiesPassThrough) {
+    GameObject* ground = Ground();
+    ground->layer = 3;
+    GameObject* ghost = Box("Ghost", {0, 1, 0}, {1, 1, 1});
+    ghost->layer = 8;
+    Body(ghost);
+    GameObject* solid = Box("Solid", {3, 1, 0}, {1, 1, 1});
+    solid->layer = 9;
+    Body(solid);
+    Physics::IgnoreLayerCollision(8, 3, true);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(3, 8));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(9, 3));
+    Steps(50);
+    EXPECT_LT(ghost->transform()->position().y, -1.f);
+    EXPECT_NEAR(solid->transform()->position().y, 0.5f, 0.03f);
+
+    // Switched back on while overlapping nothing: the next body on layer 8 lands.
+    Physics::IgnoreLayerCollision(8, 3, false);
+    GameObject* lander = Box("Lander", {-3, 1, 0}, {1, 1, 1});
+    lander->layer = 8;
+    Body(lander);
+    Steps(60);
+    EXPECT_NEAR(lander->transform()->position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsTest, LayerSwitchTakesEffectOnPairsAlreadyTouching) {
+    GameObject* ground = Ground();
+    ground->layer = 3;
+    GameObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate->layer = 8;
+    Body(crate);
+    Steps(20);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
+    Physics::IgnoreLayerCollision(3, 8);
+    Steps(40);
+    EXPECT_LT(crate->transform()->position().y, -1.f);
+}
+
+TEST_F(PhysicsTest, RaycastHitsNearestInMaskAndMisses) {
+    GameObject* near = Box("Near", {0, 0, 5}, {2, 2, 1});
+    near->layer = 11;
+    Box("Far", {0, 0, 10}, {2, 2, 1});
+    Box("Zone", {0, 0, 2}, {2, 2, 1}, true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+    EXPECT_EQ(hit.transform(), near->transform());
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f, ~(1 << 11), QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->name(), "Far");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // triggers hit by default
+    EXPECT_EQ(hit.collider->name(), "Zone");
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 1.f));       // too short
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100.f));    // wrong way
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit, 100.f));
+}
+
+TEST_F(PhysicsTest, RaycastSeesARotatedBodyWhereItsTransformIs) {
+    GameObject* crate = Box("Crate", {0, 0, 0}, {4, 1, 1});
+    Rigidbody* rb = Body(crate, 1, false);
+    rb->SetKinematic(true);
+    crate->transform()->SetPosition({10, 0, 0});
+    crate->transform()->SetEulerAngles({0, 90, 0});  // long side now along z
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 0, -10}, {0, 0, 1}, hit, 100.f));
+    EXPECT_NEAR(hit.point.z, -2.f, 1e-3f);
+    EXPECT_EQ(hit.rigidbody(), rb);
+}
+
+TEST_F(PhysicsTest, InstantiatedCopiesHaveTheirOwnBodies) {
+    Ground();
+    GameObject* cone = GameObject::CreateTemplate("Cone");
+    auto* col = cone->AddComponent<BoxCollider>();
+    col->size = {0.4f, 0.8f, 0.4f};
+    cone->AddComponent<Rigidbody>()->SetMass(2.f);
+    GameObject* a = Instantiate(cone, Vector3{0, 2, 0}, Quaternion::identity());
+    GameObject* b = Instantiate(cone, Vector3{3, 5, 0}, Quaternion::identity());
+    ASSERT_NE(a->GetComponent<Rigidbody>()->bulletBody(), nullptr);
+    EXPECT_NE(a->GetComponent<Rigidbody>()->bulletBody(), b->GetComponent<Rigidbody>()->bulletBody());
+    EXPECT_EQ(cone->GetComponent<Rigidbody>()->bulletBody(), nullptr);
+    Steps(150);
+    EXPECT_NEAR(a->transform()->position().y, 0.4f, 0.03f);
+    EXPECT_NEAR(b->transform()->position().y, 0.4f, 0.03f);
+    EXPECT_NEAR(b->transform()->position().x, 3.f, 0.01f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersFormOneBody) {
+    Ground();
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform()->SetPosition({0, 2, 0});
+    Rigidbody* rb = Body(cart, 10);
+    for (float x : {-1.f, 1.f}) {
+        GameObject* part = Box("Part", {x, 2, 0}, {1, 1, 1});
+        part->transform()->SetParent(cart->transform());
+    }
+    Steps(150);
+    // Both parts rest on the ground together, so the body hangs half a box above it.
+    EXPECT_NEAR(cart->transform()->position().y, 0.5f, 0.03f);
+    EXPECT_LT(rb->angularVelocity().magnitude(), 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody(), rb);
+    EXPECT_EQ(hit.collider->transform()->parent(), cart->transform());
+}
+
+// A pile of props and a pushed crate: the same scene and inputs give the same poses, bit for bit.
+std::vector<float> RunPile() {
+    Physics::ResetLayerCollisions();
+    Engine e({{"A", nullptr}});
+    e.Boot(0);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    std::vector<Transform*> ts;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* go = GameObject::Create("Cone");
+        go->AddComponent<BoxCollider>()->size = {0.4f, 0.7f, 0.4f};
+        go->AddComponent<Rigidbody>()->SetMass(2);
+        go->transform()->SetPosition({(i % 5) * 0.45f, 0.4f + (i / 5) * 0.75f, 3.f + (i % 3) * 0.1f});
+        go->transform()->SetEulerAngles({0, i * 7.f, 0});
+        ts.push_back(go->transform());
+    }
+    GameObject* crate = GameObject::Create("Crate");
+    crate->AddComponent<BoxCollider>()->size = {1.5f, 1, 3};
+    auto* rb = crate->AddComponent<Rigidbody>();
+    rb->SetMass(300);
+    crate->transform()->SetPosition({1, 0.6f, -3});
+    ts.push_back(crate->transform());
+    for (int f = 0; f < 200; ++f) {
+        if (f < 60) rb->AddForce({0, 0, 3000});
+        e.Step(0.02f);
+    }
+    std::vector<float> out;
+    for (Transform* t : ts) {
+        Vector3 p = t->position();
+        Quaternion q = t->rotation();
+        out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return out;
+}
+
+TEST(PhysicsDeterminism, SameInputsSamePosesBitForBit) {
+    std::vector<float> a = RunPile();
+    std::vector<float> b = RunPile();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+    // The crate really moved and hit the pile.
+    EXPECT_GT(a[a.size() - 5], 0.f);
+}
+
+}  // namespace
