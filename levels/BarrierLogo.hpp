@@ -1,0 +1,9 @@
+#pragma once
+// Variant index of a placed template, copied into the level file by the save tool.
+#include "engine/core/Component.hpp"
+
+class BarrierLogo : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(BarrierLogo)
+    int barrierID = 0;
+};
