@@ -9,6 +9,8 @@
 #include "engine/core/FileIO.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/VehicleDashboard.hpp"
 #include "engine/resources/Resources.hpp"
 #include "levels/BarrierLogo.hpp"
 #include "levels/CanvasManager.hpp"
@@ -181,8 +183,8 @@ void LevelLoader::LoadLevelOffline() {
         auto* controller = car->GetComponent<engine::CarController>();
         if (!controller) throw LoadFault(Where(file) + "car " + std::to_string(carIndex) + " has no car controller");
         if (!sceneManager) throw LoadFault(Where(file) + "the scene has no vehicle scene manager");
-        sceneManager->RegisterPlayerVehicle(controller);
-        if (CarCamera) CarCamera->SetTarget(car->transform());
+        sceneManager->RegisterPlayer(controller);
+        if (CarCamera) CarCamera->SetTarget(controller);
 
         if (!levelManager || !LevelManager::instance)
             throw LoadFault(Where(file) + "the loader's object has no LevelManager");
@@ -190,7 +192,7 @@ void LevelLoader::LoadLevelOffline() {
         levelManager->carController = controller;
         LevelManager::instance->SetCarController(controller, true);
 
-        sceneManager->activePlayerCamera = CarCamera;
+        sceneManager->SetActivePlayerCamera(CarCamera.get());
         LevelLoaded = true;
 
         if (HasTraffic && trafficStarter) {
@@ -272,7 +274,7 @@ engine::Routine LevelLoader::WaitTillStart(bool IsOnline) {
     if (animatorStart) animatorStart->SetActive(true);
     co_await engine::WaitForSeconds{3.f};
     if (IsOnline && sceneManager && sceneManager->activePlayerVehicle)
-        if (auto* body = sceneManager->activePlayerVehicle->GetComponent<engine::Rigidbody>()) body->isKinematic = false;
+        if (auto* body = sceneManager->activePlayerVehicle->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
     if (sceneManager && sceneManager->activePlayerVehicle) sceneManager->activePlayerVehicle->canControl = true;
 }
 

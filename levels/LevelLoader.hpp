@@ -8,7 +8,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/traffic/TrafficStarter.hpp"
-#include "engine/vehicle/CarCamera.hpp"
+#include "engine/vehicle/VehicleCamera.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "garage/AllowedCar.hpp"
 #include "levels/LevelElements.hpp"
@@ -46,7 +46,7 @@ public:
     int barrierCount = 0;  ///< next networked barrier id
     engine::Ref<engine::TrafficStarter> trafficStarter;  ///< may be absent
     bool LevelLoaded = false;
-    engine::Ref<engine::CarCamera> CarCamera;
+    engine::Ref<engine::VehicleCamera> CarCamera;  ///< the chase camera
     engine::Ref<engine::VehicleSceneManager> sceneManager;
 
     void Awake() override;

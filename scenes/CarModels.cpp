@@ -1,0 +1,155 @@
+#include "scenes/CarModels.hpp"
+
+#include <string>
+
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/vehicle/CarController.hpp"
+#include "garage/CarCustomize.hpp"
+#include "scenes/SceneBuild.hpp"
+
+namespace scenes {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MakeMaterial;
+using engine::MaterialPtr;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kCarLayer = 8;
+constexpr int kSpoilerCount = 3;
+
+struct CarSpec {
+    const char* name;
+    Vector3 body;     ///< width, height, length of the body box
+    float cabinHeight;
+    float clearance;  ///< ground to the bottom of the body
+    float track;      ///< half the distance between left and right wheels
+    float axle;       ///< half the distance between front and rear wheels
+    float wheelRadius;
+    float mass;
+    float engineForce;
+    float maxspeed;
+    Color paint;
+};
+
+// Four sizes, from a city hatchback to a van.
+const CarSpec kCars[] = {
+    {"Kiro Hatch", {1.7f, 0.7f, 3.8f}, 0.55f, 0.25f, 0.74f, 1.2f, 0.33f, 1000.f, 3800.f, 55.f, {0.85f, 0.15f, 0.1f}},
+    {"Vela Sedan", {1.8f, 0.75f, 4.6f}, 0.6f, 0.25f, 0.8f, 1.4f, 0.35f, 1300.f, 4500.f, 60.f, {0.15f, 0.3f, 0.8f}},
+    {"Torra SUV", {2.0f, 0.95f, 4.9f}, 0.7f, 0.35f, 0.88f, 1.5f, 0.4f, 1800.f, 6000.f, 58.f, {0.2f, 0.2f, 0.22f}},
+    {"Brum Van", {2.1f, 1.5f, 5.4f}, 0.4f, 0.3f, 0.9f, 1.8f, 0.38f, 2200.f, 6500.f, 50.f, {0.92f, 0.92f, 0.9f}},
+};
+
+// A wheel model: child 0 the tyre, child 1 the rim (the rim colour goes there).
+GameObject* WheelModel(const std::string& name, float radius, float width, const MaterialPtr& rim) {
+    static const MaterialPtr tyre = MakeMaterial("Tyre", {0.05f, 0.05f, 0.05f});
+    GameObject* t = GameObject::CreateTemplate(name);
+    AddBox(t->transform(), "Tyre", {}, {width, radius * 2.f, radius * 2.f}, tyre, false);
+    AddBox(t->transform(), "Rim", {}, {width + 0.02f, radius * 1.3f, radius * 1.3f}, rim, false);
+    return t;
+}
+
+void AddLights(GameObject* car, const CarSpec& s) {
+    GameObject* lights = AddNode(car->transform(), "Lights");
+    const float front = s.body.z / 2.f, y = s.clearance + s.body.y * 0.6f, x = s.body.x / 2.f - 0.25f;
+    for (float side : {-1.f, 1.f}) {
+        GameObject* head = AddNode(lights->transform(), side < 0 ? "HeadlightL" : "HeadlightR", {side * x, y, front});
+        auto* l = head->AddComponent<engine::Light>();
+        l->type = engine::LightType::Spot;
+        l->intensity = 2.f;
+        l->range = 30.f;
+        l->SetEnabled(false);
+        GameObject* brake = AddNode(lights->transform(), side < 0 ? "BrakeL" : "BrakeR", {side * x, y, -front});
+        auto* b = brake->AddComponent<engine::Light>();
+        b->type = engine::LightType::Point;
+        b->color = Color::red();
+        b->range = 3.f;
+        b->SetEnabled(false);
+    }
+}
+
+GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
+    GameObject* car = GameObject::CreateTemplate(s.name);
+    auto* body = car->AddComponent<engine::Rigidbody>();
+    body->SetMass(s.mass);
+    body->SetAngularDrag(0.5f);
+    auto* controller = car->AddComponent<engine::CarController>();
+    controller->wheelRadius = s.wheelRadius;
+    controller->engineForce = s.engineForce;
+    controller->maxspeed = s.maxspeed;
+    car->AddComponent<CarCustomize>()->CarID = index;
+
+    MaterialPtr paint = MakeMaterial(std::string(s.name) + " Paint", s.paint);
+    GameObject* shell = AddBox(car->transform(), "Body", {0.f, s.clearance + s.body.y / 2.f, 0.f}, s.body, paint);
+    shell->tag = "Player";
+    static const MaterialPtr glass = MakeMaterial("CarGlass", {0.1f, 0.12f, 0.15f, 0.8f});
+    AddBox(shell->transform(), "Cabin", {0.f, (s.body.y + s.cabinHeight) / 2.f, -0.15f * s.body.z / 4.f},
+           {s.body.x - 0.15f, s.cabinHeight, s.body.z * 0.5f}, glass, false);
+
+    // Corners of the footprint: front right, front left, rear right, rear left.
+    GameObject* dims = AddNode(car->transform(), "Dimensions");
+    const float hx = s.body.x / 2.f, hz = s.body.z / 2.f;
+    const Vector3 corners[4] = {{hx, 0.f, hz}, {-hx, 0.f, hz}, {hx, 0.f, -hz}, {-hx, 0.f, -hz}};
+    const char* cornerNames[4] = {"FrontRight", "FrontLeft", "RearRight", "RearLeft"};
+    for (int i = 0; i < 4; ++i) AddNode(dims->transform(), cornerNames[i], corners[i]);
+
+    GameObject* wheels = AddNode(car->transform(), "Wheels");
+    auto place = [&](const char* name, float x, float z) {
+        GameObject* w = engine::Instantiate(wheel, wheels->transform());
+        w->name = name;
+        w->transform()->localPosition = {x, s.wheelRadius, z};
+        return w->transform();
+    };
+    controller->FrontLeftWheelTransform = place("FL", -s.track, s.axle);
+    controller->FrontRightWheelTransform = place("FR", s.track, s.axle);
+    controller->RearLeftWheelTransform = place("RL", -s.track, -s.axle);
+    controller->RearRightWheelTransform = place("RR", s.track, -s.axle);
+
+    AddLights(car, s);
+
+    // Spoiler id i is child i here.
+    static const MaterialPtr spoilerPaint = MakeMaterial("Spoiler", {0.1f, 0.1f, 0.1f});
+    GameObject* spoilers = AddNode(car->transform(), "SpoilerSpawnPoint",
+                                   {0.f, s.clearance + s.body.y + 0.05f, -hz + 0.3f});
+    for (int i = 0; i < kSpoilerCount; ++i) {
+        GameObject* sp = AddBox(spoilers->transform(), "Spoiler " + std::to_string(i), {0.f, 0.1f * i, 0.f},
+                                {s.body.x - 0.2f, 0.05f, 0.3f + 0.1f * i}, spoilerPaint, false);
+        sp->SetActive(false);
+    }
+    SetLayerRecursively(car, kCarLayer);
+    return car;
+}
+
+}  // namespace
+
+std::shared_ptr<WheelCatalogue> BuildWheelCatalogue() {
+    auto c = std::make_shared<WheelCatalogue>();
+    c->wheels.push_back({WheelModel("Wheel Steel", 0.35f, 0.22f, MakeMaterial("RimSteel", {0.6f, 0.6f, 0.6f})), 0});
+    c->wheels.push_back({WheelModel("Wheel Sport", 0.36f, 0.24f, MakeMaterial("RimSport", {0.8f, 0.8f, 0.85f})), 1500});
+    c->wheels.push_back({WheelModel("Wheel Offroad", 0.4f, 0.28f, MakeMaterial("RimOffroad", {0.2f, 0.2f, 0.2f})), 3000});
+    return c;
+}
+
+std::shared_ptr<PelkChangableSpoiler> BuildSpoilerCatalogue() {
+    auto c = std::make_shared<PelkChangableSpoiler>();
+    c->spoilerls = {{500}, {1200}, {2500}};
+    return c;
+}
+
+std::shared_ptr<AllowedCar> BuildOfflineCars(const WheelCatalogue& wheels) {
+    auto catalogue = std::make_shared<AllowedCar>();
+    const GameObject* wheel = wheels.wheels.at(0).wheel.get();
+    int index = 0;
+    for (const CarSpec& s : kCars) {
+        catalogue->cars.push_back({CarModel(index, s, wheel)});
+        ++index;
+    }
+    return catalogue;
+}
+
+}  // namespace scenes

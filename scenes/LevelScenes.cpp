@@ -1,0 +1,32 @@
+#include "scenes/LevelScenes.hpp"
+
+#include "engine/resources/Resources.hpp"
+#include "scenes/CarModels.hpp"
+#include "scenes/LevelProps.hpp"
+#include "scenes/MapNames.hpp"
+#include "scenes/MapScenes.hpp"
+
+namespace scenes {
+
+std::vector<engine::SceneInfo> MapScenes() {
+    std::vector<engine::SceneInfo> list;
+    for (const char* map : {kMapParkingLot, kMapHarbour, kMapDowntown, kMapBigCity})
+        list.push_back({map, [name = std::string(map)](engine::Scene&) { BuildMap(name); }});
+    return list;
+}
+
+void RegisterLevelAssets() {
+    using engine::Assets;
+    Assets::Register(kLevelElementsAsset, BuildLevelElements(false));
+    Assets::Register(kLevelElementsOnlineAsset, BuildLevelElements(true));
+    auto wheels = BuildWheelCatalogue();
+    Assets::Register(WheelCatalogue::kResourceName, wheels);
+    Assets::Register(kSpoilersAsset, BuildSpoilerCatalogue());
+    Assets::Register(kOfflineCarsAsset, BuildOfflineCars(*wheels));
+    // A catalogue loaded before points at the templates of an engine that is gone.
+    AllowedCar::instance.reset();
+    WheelCatalogue::instance.reset();
+    PelkChangableSpoiler::instance.reset();
+}
+
+}  // namespace scenes

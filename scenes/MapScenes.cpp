@@ -1,0 +1,142 @@
+#include "scenes/MapScenes.hpp"
+
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/traffic/TrafficStarter.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "engine/vehicle/VehicleCamera.hpp"
+#include "engine/vehicle/VehicleDashboard.hpp"
+#include "engine/vehicle/VehicleSceneManager.hpp"
+#include "garage/AllowedCar.hpp"
+#include "levels/CanvasManager.hpp"
+#include "levels/LevelLoader.hpp"
+#include "levels/LevelManager.hpp"
+#include "levels/ModeManager.hpp"
+#include "online/NetworkBarrier.hpp"
+#include "scenes/LevelScenes.hpp"
+#include "scenes/MapNames.hpp"
+#include "scenes/SceneBuild.hpp"
+
+namespace scenes {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MakeMaterial;
+using engine::Vector3;
+
+namespace {
+
+struct Block {
+    Vector3 position;
+    Vector3 size;
+};
+
+struct MapLook {
+    Vector3 groundCentre;
+    float groundSize;
+    Color ground;
+    Color scenery;
+    std::vector<Block> blocks;  ///< walls and buildings, clear of every level's drive
+};
+
+// Each map's play area lies in x 0..30, z 0..50; the scenery stays around it.
+MapLook LookOf(const std::string& map) {
+    if (map == kMapHarbour)
+        return {{15.f, -0.5f, 25.f}, 140.f, {0.35f, 0.33f, 0.3f}, {0.5f, 0.3f, 0.2f},
+                {{{-12.f, 1.5f, 25.f}, {2.f, 3.f, 90.f}}, {{42.f, 1.5f, 25.f}, {2.f, 3.f, 90.f}},
+                 {{15.f, 1.5f, -14.f}, {56.f, 3.f, 2.f}}, {{15.f, 1.5f, 68.f}, {56.f, 3.f, 2.f}},
+                 {{-4.f, 2.6f, 60.f}, {6.f, 5.2f, 12.f}}}};
+    if (map == kMapDowntown)
+        return {{15.f, -0.5f, 25.f}, 140.f, {0.22f, 0.22f, 0.24f}, {0.55f, 0.55f, 0.6f},
+                {{{-10.f, 8.f, 25.f}, {10.f, 16.f, 60.f}}, {{40.f, 10.f, 25.f}, {10.f, 20.f, 60.f}},
+                 {{15.f, 6.f, -12.f}, {60.f, 12.f, 6.f}}, {{15.f, 6.f, 66.f}, {60.f, 12.f, 6.f}}}};
+    if (map == kMapBigCity) {
+        MapLook city{{0.f, -0.5f, 0.f}, 420.f, {0.25f, 0.25f, 0.27f}, {0.6f, 0.58f, 0.55f}, {}};
+        // A grid of city blocks with 20 m streets between them.
+        for (int i = -3; i <= 3; ++i)
+            for (int j = -3; j <= 3; ++j)
+                if (i != 0 || j != 0) city.blocks.push_back({{i * 50.f, 7.f, j * 50.f}, {30.f, 14.f, 30.f}});
+        return city;
+    }
+    return {{15.f, -0.5f, 25.f}, 120.f, {0.3f, 0.3f, 0.32f}, {0.7f, 0.7f, 0.7f},
+            {{{-8.f, 0.15f, 25.f}, {0.4f, 0.3f, 80.f}}, {{40.f, 0.15f, 25.f}, {0.4f, 0.3f, 80.f}},
+             {{15.f, 0.15f, -8.f}, {48.f, 0.3f, 0.4f}}, {{15.f, 0.15f, 62.f}, {48.f, 0.3f, 0.4f}}}};
+}
+
+void BuildScenery(const std::string& map) {
+    const MapLook look = LookOf(map);
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->transform()->SetLocalEulerAngles({50.f, -30.f, 0.f});
+    sun->AddComponent<engine::Light>()->intensity = 1.1f;
+
+    GameObject* world = GameObject::Create("World");
+    AddBox(world->transform(), "Ground", look.groundCentre, {look.groundSize, 1.f, look.groundSize},
+           MakeMaterial(map + " Ground", look.ground));
+    auto scenery = MakeMaterial(map + " Scenery", look.scenery);
+    int n = 0;
+    for (const Block& b : look.blocks) AddBox(world->transform(), "Block " + std::to_string(n++), b.position, b.size, scenery);
+}
+
+}  // namespace
+
+LevelLoader* BuildMap(const std::string& map) {
+    BuildScenery(map);
+
+    // The kit's pieces first: the loader takes them over at its creation.
+    GameObject* kit = GameObject::Create("VehicleSceneManager");
+    auto* manager = kit->AddComponent<engine::VehicleSceneManager>();
+    GameObject* cameraGo = GameObject::Create("Main Camera");
+    cameraGo->tag = "MainCamera";
+    cameraGo->AddComponent<engine::Camera>();
+    auto* chase = cameraGo->AddComponent<engine::VehicleCamera>();
+    GameObject* canvas = GameObject::Create("PlayerCanvas");
+    auto* dashboard = canvas->AddComponent<engine::VehicleDashboard>();
+    canvas->AddComponent<ModeManager>();
+    manager->activePlayerCamera = chase;
+    manager->activePlayerCanvas = dashboard;
+
+    GameObject* hud = GameObject::Create("Canvas");
+    auto* canvasManager = hud->AddComponent<CanvasManager>();
+    GameObject* fade = GameObject::Create("Transition", hud->transform());
+    canvasManager->Transition = fade->AddComponent<engine::CanvasGroup>();
+    fade->SetActive(false);
+
+    GameObject* barriers = GameObject::Create("NetworkBarrier");
+    auto* registry = barriers->AddComponent<NetworkBarrier>();
+    GameObject* traffic = GameObject::Create("Traffic");
+    auto* starter = traffic->AddComponent<engine::TrafficStarter>();
+    starter->SetEnabled(false);
+
+    GameObject* levelObjects = GameObject::Create("LevelObjects");
+    GameObject* carParent = GameObject::Create("CarParent");
+    GameObject* start = GameObject::Create("StartAnimation", hud->transform());
+    start->AddComponent<engine::Animator>();
+    start->SetActive(false);
+    GameObject* configuring = GameObject::Create("ConfiguringPlayer", hud->transform());
+    configuring->SetActive(false);
+
+    // The rules come before the loader on the one object: the loader's creation step calls them.
+    GameObject* level = GameObject::Create("LevelManager");
+    level->AddComponent<LevelManager>();
+    auto* loader = level->AddComponent<LevelLoader>();
+    loader->levelProps = engine::Assets::Get<LevelElements>(kLevelElementsAsset);
+    loader->levelPropsOnline = engine::Assets::Get<LevelElements>(kLevelElementsOnlineAsset);
+    loader->allowedCar = engine::Assets::Get<AllowedCar>(kOfflineCarsAsset);
+    loader->allowedCars = loader->allowedCar;
+    loader->levelObjects = levelObjects->transform();
+    loader->carParent = carParent->transform();
+    loader->animatorStart = start;
+    loader->ConfiguringPlayer = configuring;
+    loader->networkBarrier = registry;
+    loader->trafficStarter = starter;
+    loader->CarCamera = chase;
+    loader->sceneManager = manager;
+    return loader;
+}
+
+}  // namespace scenes
