@@ -39,36 +39,11 @@ struct LoadFault : std::runtime_error {
 
 std::string Where(const std::string& file) { return file + ": "; }
 
-// What kind of template an objectType names: one template, or an array indexed by the record's id.
-struct Kind {
-    LevelElements::Template LevelElements::*single = nullptr;
-    std::vector<LevelElements::Template> LevelElements::*variants = nullptr;
-};
-
-const Kind* FindKind(std::string_view objectType) {
-    static const std::pair<std::string_view, Kind> kinds[] = {
-        {"ParkingTarget", {&LevelElements::parkingTarget, nullptr}},
-        {"Cone", {&LevelElements::Cone, nullptr}},
-        {"LeftArrow", {&LevelElements::leftArrow, nullptr}},
-        {"RightArrow", {&LevelElements::rightArrow, nullptr}},
-        {"ForwardArrow", {&LevelElements::forwardArrow, nullptr}},
-        {"ParkBarrier", {&LevelElements::ParkBarrier, nullptr}},
-        {"PropCar", {nullptr, &LevelElements::propCars}},
-        {"BarrierLogo", {nullptr, &LevelElements::barrierLogo}},
-        {"Container", {nullptr, &LevelElements::containers}},
-        {"Tables", {nullptr, &LevelElements::tables}},
-        {"ObstaclesProps", {nullptr, &LevelElements::PremadeObstacles}},
-    };
-    for (const auto& [name, kind] : kinds)
-        if (name == objectType) return &kind;
-    return nullptr;
-}
-
 // The template for one record; null for a kind that is not in the table (skipped, with a log line).
 const GameObject* ChooseTemplate(const LevelElements* props, const LevelObject& o, size_t index,
                                  const std::string& file) {
     const std::string what = "object " + std::to_string(index) + " (" + o.objectType + ")";
-    const Kind* kind = FindKind(o.objectType);
+    const LevelKind* kind = FindLevelKind(o.objectType);
     if (!kind) {
         Debug::LogError(Where(file) + "object " + std::to_string(index) + " has unknown kind \"" + o.objectType +
                         "\"; skipped");
