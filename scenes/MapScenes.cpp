@@ -8,7 +8,6 @@
 #include "engine/render/Light.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/traffic/TrafficStarter.hpp"
-#include "engine/ui/Widgets.hpp"
 #include "engine/vehicle/VehicleCamera.hpp"
 #include "engine/vehicle/VehicleDashboard.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
@@ -18,6 +17,7 @@
 #include "levels/LevelManager.hpp"
 #include "levels/ModeManager.hpp"
 #include "online/NetworkBarrier.hpp"
+#include "scenes/HudContent.hpp"
 #include "scenes/LevelScenes.hpp"
 #include "scenes/MapNames.hpp"
 #include "scenes/SceneBuild.hpp"
@@ -100,11 +100,8 @@ LevelLoader* BuildMap(const std::string& map) {
     manager->activePlayerCamera = chase;
     manager->activePlayerCanvas = dashboard;
 
-    GameObject* hud = GameObject::Create("Canvas");
-    auto* canvasManager = hud->AddComponent<CanvasManager>();
-    GameObject* fade = GameObject::Create("Transition", hud->transform());
-    canvasManager->Transition = fade->AddComponent<engine::CanvasGroup>();
-    fade->SetActive(false);
+    const LevelHud hud = BuildLevelHud();
+    engine::Transform* hudRoot = hud.canvas->transform();
 
     GameObject* barriers = GameObject::Create("NetworkBarrier");
     auto* registry = barriers->AddComponent<NetworkBarrier>();
@@ -114,10 +111,10 @@ LevelLoader* BuildMap(const std::string& map) {
 
     GameObject* levelObjects = GameObject::Create("LevelObjects");
     GameObject* carParent = GameObject::Create("CarParent");
-    GameObject* start = GameObject::Create("StartAnimation", hud->transform());
+    GameObject* start = GameObject::Create("StartAnimation", hudRoot);
     start->AddComponent<engine::Animator>();
     start->SetActive(false);
-    GameObject* configuring = GameObject::Create("ConfiguringPlayer", hud->transform());
+    GameObject* configuring = GameObject::Create("ConfiguringPlayer", hudRoot);
     configuring->SetActive(false);
 
     // The rules come before the loader on the one object: the loader's creation step calls them.
