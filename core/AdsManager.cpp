@@ -2,7 +2,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/prefs/PlayerPrefs.hpp"
+#include "core/PrefKeys.hpp"
 
 using engine::MobileAds;
 
@@ -17,7 +17,7 @@ void AdsManager::Awake() {
 
 void AdsManager::Start() {
     if (instance != this) return;  // a copy on its way out
-    if (engine::PlayerPrefs::GetInt("consent") == 1) adsConsent = true;
+    if (PrefKeys::consent.Get() == 1) adsConsent = true;
     deviceIds.push_back(MobileAds::Settings().testDeviceId);
     engine::Ref<AdsManager> self = this;
     MobileAds::Initialize([self](const engine::InitializationStatus&) {
@@ -82,16 +82,23 @@ void AdsManager::RequestBannerAd(bool isBottom) {
 // ---------------------------------------------------------------- interstitial
 
 void AdsManager::RequestAndLoadInterstitialAd(bool MustShow) {
+    // A plain reload must not take the place of an ad that is loading to be shown.
+    if (!MustShow && interstitialShowPending_ && interstitialAd && !interstitialAd->IsDestroyed()) return;
     if (interstitialAd) interstitialAd->Destroy();
+    interstitialShowPending_ = MustShow;
     interstitialAd = std::make_shared<engine::InterstitialAd>(MobileAds::Settings().InterstitialUnitId());
     engine::Ref<AdsManager> self = this;
     const engine::InterstitialAd* ad = interstitialAd.get();
     // A requested show goes ahead once loaded; the request has passed the pacing already.
     interstitialAd->OnAdLoaded = [self, ad, MustShow] {
-        if (MustShow && self && self->interstitialAd.get() == ad) self->interstitialAd->Show();
+        if (!MustShow || !self || self->interstitialAd.get() != ad) return;
+        self->interstitialShowPending_ = false;
+        self->interstitialAd->Show();
     };
-    interstitialAd->OnAdFailedToLoad = [self](const engine::AdError&) {
-        if (self) self->OnAdFailedToLoadEvent.Invoke();
+    interstitialAd->OnAdFailedToLoad = [self, ad](const engine::AdError&) {
+        if (!self) return;
+        if (self->interstitialAd.get() == ad) self->interstitialShowPending_ = false;
+        self->OnAdFailedToLoadEvent.Invoke();
     };
     interstitialAd->OnAdOpening = [self] {
         if (self) self->OnAdOpeningEvent.Invoke();

@@ -79,6 +79,7 @@ private:
     /// After a rewarded ad ended without paying, a new one is needed for the next request.
     void ReplaceUnpaidRewardedAd(const engine::RewardedAd* ad, bool afterFailedLoad);
 
+    bool interstitialShowPending_ = false;  // the current interstitial is loading to be shown
     // Set by the earned-reward hook, which may run on the SDK's thread: shared with the hook so
     // that the hook touches nothing else.
     std::shared_ptr<std::atomic<bool>> rewardEarned_ = std::make_shared<std::atomic<bool>>(false);

@@ -4,7 +4,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/prefs/PlayerPrefs.hpp"
+#include "core/PrefKeys.hpp"
 #include "engine/services/Haptics.hpp"
 
 using engine::AudioSource;
@@ -137,7 +137,7 @@ void MusicController::StopMusic() {
 }
 
 void MusicController::SetVolume(float volume) {
-    engine::PlayerPrefs::SetFloat("volume", volume);
+    PrefKeys::volume.Set(volume);
     engine::AudioListener::volume = volume;
 }
 

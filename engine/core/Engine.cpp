@@ -477,11 +477,14 @@ void Engine::OpenScene(int buildIndex) {
     active_->building_ = false;
     building_ = nullptr;
     Scene* scene = active_.get();
-    // Awake in creation order; a builder's parent is created before its children.
+    // Awake in creation order; a builder's parent is created before its children. An Awake that
+    // keeps its object across scene changes takes the children along, and they still wake.
     std::vector<ObjectId> ids;
     for (const auto& o : scene->objects_) ids.push_back(o->id());
     for (ObjectId id : ids)
-        if (auto* go = dynamic_cast<GameObject*>(Object::Resolve(id)); go && go->scene_ == scene) Awaken(go);
+        if (auto* go = dynamic_cast<GameObject*>(Object::Resolve(id));
+            go && (go->scene_ == scene || go->scene_ == persistent_.get()))
+            Awaken(go);
 }
 
 }  // namespace engine

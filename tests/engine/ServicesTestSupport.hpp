@@ -1,0 +1,37 @@
+#pragma once
+// A fresh data folder and engine for the platform stand-in tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <stdlib.h>
+
+#include "engine/core/Application.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
+
+class ServicesTest : public ::testing::Test {
+protected:
+    static constexpr float dt = 1.f / 60.f;
+
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qm-services-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+        engine::Application::SetPersistentDataPath(dir_);
+        engine::PlayerPrefs::Load();
+        engine_ = std::make_unique<engine::Engine>(std::vector<engine::SceneInfo>{{"Main", nullptr}});
+        engine_->Boot(0);
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    engine::Engine& E() { return *engine_; }
+
+    std::string dir_;
+    std::unique_ptr<engine::Engine> engine_;
+};
