@@ -67,8 +67,8 @@ void MainThread::Attach() {
     }
     e.AddHook(kHookKey, FramePhase::Input, [] {
         State& st = Shared();
+        st.JoinWorkers();  // first, so that what they posted runs now and not whenever they got to it
         st.Drain();
-        st.JoinWorkers();
     });
 }
 

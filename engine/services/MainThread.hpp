@@ -5,9 +5,9 @@
 // Game state lives on the main thread only, so whatever a worker wants done there goes through
 // Post and runs at the start of a later frame (FramePhase::Input), in the order it was posted.
 //
-// Workers started with RunOnWorker are joined by the engine at the next frame's input phase,
-// right after the queue is drained: a worker started in frame F has finished by F + 1, and what it
-// posted runs in F + 2. That keeps runs on the fixed clock repeatable.
+// Workers started with RunOnWorker are joined by the engine at the next frame's input phase, just
+// before the queue is drained: what a worker started in frame F posts runs in F + 1, however fast
+// the thread was. That keeps runs on the fixed clock repeatable.
 #include <cstddef>
 #include <functional>
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,8 @@ TEST_F(AnalyticsNotificationTest, EventsCarryTheLevelIdAndMultiplayerNone) {
 
 TEST_F(AnalyticsNotificationTest, TheDependencyCheckEndsOnTheMainThread) {
     Boot();
-    E().StepFrames(2, dt);  // start, then the worker is joined
+    E().Step(dt);  // starts the check
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the worker has finished by now
     EXPECT_EQ(AnalyticsManager::Instance->app, nullptr) << "the result waits for the main thread";
     E().Step(dt);
     EXPECT_EQ(AnalyticsManager::Instance->app, Analytics::DefaultInstance());

@@ -36,10 +36,9 @@ TEST_F(AdsSdkTest, InitialisationCompletesOnAWorkerAndReachesTheMainThreadThroug
         onWorker = !MainThread::IsMainThread();
         MobileAds::ExecuteInUpdate([&, ready = s.ready] { done = ready && MainThread::IsMainThread(); });
     });
-    E().Step(dt);
-    EXPECT_TRUE(onWorker);
     EXPECT_FALSE(done);
     E().Step(dt);
+    EXPECT_TRUE(onWorker);
     EXPECT_TRUE(done);
 }
 

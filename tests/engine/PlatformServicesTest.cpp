@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -62,11 +63,11 @@ TEST_F(MainThreadTest, WorkerPostsRunOnTheMainThreadOnAKnownFrame) {
         MainThread::Post([&] { order.push_back(2); });
     });
     const int startFrame = Time::frameCount;
-    E().Step(dt);
-    EXPECT_TRUE(order.empty()) << "the worker is joined at this frame; its posts wait for the next";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the worker has posted by now
+    EXPECT_TRUE(order.empty()) << "nothing runs outside a frame";
     E().Step(dt);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
-    EXPECT_EQ(postedFrame, startFrame + 2);
+    EXPECT_EQ(postedFrame, startFrame + 1);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
