@@ -1,13 +1,16 @@
 #include "scenes/BuildList.hpp"
 
+#include "scenes/LevelScenes.hpp"
+
 namespace scenes {
 
 std::vector<engine::SceneInfo> GameBuildList() {
     std::vector<engine::SceneInfo> list{{"ScreenLoader", BuildScreenLoader}, {"GarageScene", BuildGarage}};
+    for (auto& s : MapScenes()) list.push_back(std::move(s));
     list.push_back({"VsCarsScene", nullptr});
     return list;
 }
 
-void RegisterContent() {}
+void RegisterContent() { RegisterLevelAssets(); }
 
 }  // namespace scenes
