@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ServicesFixture.hpp"
+#include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 
 using namespace engine;
@@ -173,7 +174,7 @@ TEST_F(AdsManagerTest, ConsentOneAsksEveryRequestForNonPersonalisedAds) {
         SCOPED_TRACE(c.stored ? "consent " + std::to_string(c.value) : "no consent key");
         engine_.reset();
         PlayerPrefs::DeleteAll();
-        if (c.stored) PlayerPrefs::SetInt("consent", c.value);
+        if (c.stored) PrefKeys::consent.Set(c.value);
         Ready();
         Ads().ShowBannerBottom();
         int loads = 0;
