@@ -1,5 +1,6 @@
 #include "core/LoaderManager.hpp"
 #include "scenes/BuildList.hpp"
+#include "scenes/ServicesContent.hpp"
 #include "scenes/UiBuild.hpp"
 
 using namespace engine;
@@ -7,6 +8,8 @@ using namespace engine;
 namespace scenes {
 
 void BuildScreenLoader(Scene&) {
+    // The services every screen calls live from the first scene on.
+    BuildPersistentServices();
     GameObject* canvas = ui::Canvas("LoaderCanvas");
     ui::Label(canvas->transform(), "Title", "LOADING...");
     Image* bar = ui::Picture(canvas->transform(), "LoadingBar", "LoadingBar", true);

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Widgets.hpp"
 
@@ -109,6 +110,11 @@ void ScriptRunner::Show() {
             out_ << "  toggle " << go->Path() << (tg->isOn() ? " on" : " off") << "\n";
         if (auto* s = go->GetComponent<Slider>(); s && IsVisible(s))
             out_ << "  slider " << go->Path() << " " << s->value() << "\n";
+    });
+    // What can be heard right now.
+    ForEachLoadedObject([&](GameObject* go) {
+        for (auto* a : go->GetComponents<AudioSource>())
+            if (a->isPlaying() && a->clip) out_ << "  sound  " << go->Path() << " " << Quote(a->clip->name) << "\n";
     });
     out_.flush();
 }
