@@ -2,6 +2,7 @@
 
 #include "core/PrefKeys.hpp"
 #include "engine/vehicle/MobileControls.hpp"
+#include "engine/vehicle/VehicleSettings.hpp"
 
 using namespace engine;
 
@@ -44,14 +45,14 @@ void SettingsManager::SetNormalButton() {
 }
 
 void SettingsManager::SetArrowsControls() {
-    MobileControls::mobileController = MobileControllerType::TouchScreen;
+    VehicleSettings::mobileController = MobileController::TouchScreen;
     PrefKeys::ArrowsButtons.Set(1);
     Tint(Arrows, OnColor);
     Tint(Steering, OffColor);
 }
 
 void SettingsManager::SetSteeringControls() {
-    MobileControls::mobileController = MobileControllerType::SteeringWheel;
+    VehicleSettings::mobileController = MobileController::SteeringWheel;
     PrefKeys::ArrowsButtons.Set(0);
     Tint(Arrows, OffColor);
     Tint(Steering, OnColor);

@@ -1,5 +1,8 @@
 #include "levels/CanvasManager.hpp"
 
+#include "core/AdsManager.hpp"
+#include "core/AnalyticsManager.hpp"
+#include "core/MusicController.hpp"
 #include "core/PlayerProfile.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
@@ -8,7 +11,17 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/OrbitCamera.hpp"
+#include "engine/vehicle/VehicleCamera.hpp"
+#include "engine/vehicle/VehicleDashboard.hpp"
+#include "engine/vehicle/VehicleSceneManager.hpp"
+#include "levels/LevelLoader.hpp"
+#include "levels/LevelManager.hpp"
+#include "levels/LevelScript.hpp"
+#include "online/VornickNetworkManager.hpp"
 
 using namespace engine;
 
@@ -24,6 +37,42 @@ bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
 
 std::string Number(int v) { return std::to_string(v); }
 
+MusicController* Music() { return MusicController::Instance.get(); }
+
+void ClickSound() {
+    if (MusicController* m = Music()) m->ClickSound();
+}
+
+void StopCountUpSound() {
+    if (MusicController* m = Music()) m->RewardLoop(false);
+}
+
+// The ads manager when one exists and the player has not bought ads away.
+AdsManager* Ads() {
+    AdsManager* ads = AdsManager::instance.get();
+    return ads && PlayerProfile::ShowAds ? ads : nullptr;
+}
+
+// Whether the level on screen has already ended (won, lost or decided online).
+bool LevelOver() {
+    LevelManager* rules = LevelManager::instance.get();
+    return rules && rules->finished;
+}
+
+CarController* PlayerCar() {
+    VehicleSceneManager* sm = VehicleSceneManager::Instance();
+    return sm ? sm->activePlayerVehicle.get() : nullptr;
+}
+
+void HideDashboard() {
+    VehicleSceneManager* sm = VehicleSceneManager::Instance();
+    if (sm && sm->activePlayerCanvas) sm->activePlayerCanvas->gameObject()->SetActive(false);
+}
+
+void Disconnect() {
+    if (auto* network = FindObjectOfType<VornickNetworkManager>()) network->DisconectPlayers();
+}
+
 }  // namespace
 
 void CanvasManager::Awake() {
@@ -36,8 +85,14 @@ void CanvasManager::Awake() {
             if (Transform* holder = ChatGo->transform()->parent()) Destroy(holder->gameObject());
             Show(ChatBTN, false);
         }
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
+            analytics->LevelStarted(PrefKeys::currentLevel.Get());
+    } else if (AnalyticsManager* analytics = AnalyticsManager::Instance.get()) {
+        analytics->MultiplayerStart();
     }
+    if (auto* network = FindObjectOfType<VornickNetworkManager>()) network->IsGarage = false;
     DisableMultiplayerButtons();
+    if (AdsManager* ads = Ads()) ads->ShowBannerBottom();
     if (PrefKeys::currentLevel.Get() == 0 && PrefKeys::PassedLevel.Get(0) == 0) {
         OpenPanel(FirstControls.get());
         Time::timeScale = 0.f;
@@ -47,6 +102,7 @@ void CanvasManager::Awake() {
 }
 
 void CanvasManager::OpenPanel(GameObject* panel) {
+    if (MusicController* m = Music()) m->OpenUi();
     CloseAllPanels();
     if (!panel) return;
     panel->SetActive(true);
@@ -54,6 +110,7 @@ void CanvasManager::OpenPanel(GameObject* panel) {
 }
 
 void CanvasManager::CloseAllPanels() {
+    if (MusicController* m = Music()) m->CloseUI();
     for (int i = 0; i < static_cast<int>(Panels.size()); ++i)
         if (Shown(Panels[i])) ClosePanel(i);
 }
@@ -72,6 +129,7 @@ void CanvasManager::FindButtons(GameObject* panel) {
         ButtonsTemp.push_back(child->gameObject());
         child->localScale = Vector3::zero();
     }
+    // On real time, so that the buttons also appear while the game is paused.
     for (size_t i = 0; i < ButtonsTemp.size(); ++i) {
         if (!ButtonsTemp[i]) continue;
         DOScale(ButtonsTemp[i]->transform(), 1.f, 0.25f)
@@ -88,8 +146,12 @@ void CanvasManager::DisableMultiplayerButtons() {
 }
 
 void CanvasManager::OpenLostPanel(const std::string& reason) {
+    if (AdsManager* ads = Ads()) ads->ShowInterstitialAd();
+    if (LevelOver()) return;
     if (LostTextReason) LostTextReason->text = reason;
     if (Panels.size() > kLostPanel) OpenPanel(Panels[kLostPanel].get());
+    if (CarController* car = PlayerCar()) car->SetCanControl(false);
+    if (LevelManager* rules = LevelManager::instance.get()) rules->finished = true;
 }
 
 void CanvasManager::SetChatCount() {
@@ -98,6 +160,7 @@ void CanvasManager::SetChatCount() {
         if (Transform* badge = ChatCounterText->transform()->parent()) badge->gameObject()->SetActive(true);
         ChatCounterText->text = Number(chatCount);
     }
+    if (MusicController* m = Music()) m->ChatReceived();
 }
 
 Routine CanvasManager::StartWaitForOpponent() {
@@ -119,6 +182,9 @@ Routine CanvasManager::FadeIn() {
     }
     co_await NextFrame{};
     co_await WaitForSeconds{1.f};
+    // Online the networked player car starts the match itself.
+    if (!PrefKeys::IsOffline.Has()) co_return;
+    if (LevelLoader* loader = LevelLoader::instance.get()) co_await loader->WaitTillStart(false);
 }
 
 Routine CanvasManager::FadeOut(int scene, bool returnGarage) {
@@ -132,6 +198,7 @@ Routine CanvasManager::FadeOut(int scene, bool returnGarage) {
     }
     co_await NextFrame{};
     if (returnGarage) {
+        if (!PrefKeys::IsOffline.Has()) Disconnect();
         PrefKeys::NextScene.Delete();
         SceneManager::LoadScene(0);
     } else {
@@ -140,29 +207,52 @@ Routine CanvasManager::FadeOut(int scene, bool returnGarage) {
 }
 
 void CanvasManager::Pause() {
+    ClickSound();
     if (!Panels.empty()) OpenPanel(Panels[kPausePanel].get());
     Time::timeScale = 0.f;
 }
 
 void CanvasManager::Resume() {
+    StopCountUpSound();
+    ClickSound();
     Time::timeScale = 1.f;
     CloseAllPanels();
 }
 
 void CanvasManager::Settings() {
+    StopCountUpSound();
+    ClickSound();
     if (Panels.size() > kSettingsPanel) OpenPanel(Panels[kSettingsPanel].get());
 }
 
-void CanvasManager::SkipLevel() { Time::timeScale = 1.f; }
+void CanvasManager::SkipLevel() {
+    StopCountUpSound();
+    ClickSound();
+    Time::timeScale = 1.f;
+    if (LevelScript* catalogue = LevelScript::Instance()) catalogue->CallSkipLevel();
+}
 
-void CanvasManager::NextLevel() { Time::timeScale = 1.f; }
+void CanvasManager::NextLevel() {
+    Time::timeScale = 1.f;
+    StopCountUpSound();
+    ClickSound();
+    if (LevelScript* catalogue = LevelScript::Instance()) catalogue->SetAndLoadNextLevel();
+    if (AdsManager* ads = Ads()) ads->ShowInterstitialAd();
+}
 
 void CanvasManager::Menu() {
+    if (AdsManager* ads = Ads()) ads->ShowInterstitialNow();
+    StopCountUpSound();
+    ClickSound();
     Time::timeScale = 1.f;
     StartCoroutine(FadeOut(0, true));
 }
 
-void CanvasManager::ChangeCamera() {}
+void CanvasManager::ChangeCamera() {
+    if (MusicController* m = Music()) m->ClickButton2();
+    VehicleSceneManager* sm = VehicleSceneManager::Instance();
+    if (sm && sm->activePlayerCamera) sm->activePlayerCamera->ChangeCamera();
+}
 
 void CanvasManager::OpenCloseChat(bool) {
     if (ChatGo) ChatGo->SetActive(!ChatGo->activeSelf());
@@ -172,13 +262,59 @@ void CanvasManager::CollisionSignal(bool isActive) { Show(CollisionSignalGo, isA
 
 void CanvasManager::policeEffect() { Show(PoliceEffect, true); }
 
-void CanvasManager::CameraUIEffect() { Show(CameraEffect, true); }
+void CanvasManager::CameraUIEffect() {
+    Show(CameraEffect, true);
+    if (MusicController* m = Music()) m->CameraShoot();
+}
 
 Routine CanvasManager::FinishLevelCo(int coins, int exp, int time) {
-    (void)coins;
-    (void)exp;
-    (void)time;
-    co_return;
+    LevelManager* rules = LevelManager::instance.get();
+    const float percent = rules ? rules->percent : 0.f;
+
+    HideDashboard();
+    if (MusicController* m = Music()) StartCoroutine(m->FadeOutMusic());
+    CameraUIEffect();
+    if (rules && rules->pressToParkGuide) rules->pressToParkGuide->SetActive(false);
+    SetParkingDoneText(percent);
+    PlayerProfile::SumParkPercent(percent);
+    if (PrefKeys::XpMultiplier.Has()) Show(MultiplierGo, true);
+    co_await WaitForSeconds{0.3f};
+
+    FollowCarWithOrbitCamera();
+    co_await WaitForSeconds{5.f};
+
+    if (ParkedText) ParkedText->gameObject()->SetActive(false);
+    if (Panels.size() > kFinishPanel) OpenPanel(Panels[kFinishPanel].get());
+    if (ParkedPercentText) ParkedPercentText->gameObject()->SetActive(true);
+    co_await CountToCoins(0.f, percent, ParkedPercentText.get(), 0.6f, false, true, 0.5f, false);
+
+    if (ParkedPercentIMage) DOFillAmount(ParkedPercentIMage.get(), percent / 100.f, 0.6f)->SetEase(Ease::InOutSine);
+    if (Shown(OnLevelUpGo)) {
+        co_await WaitForSeconds{0.3f};
+    } else {
+        co_await CountToCoins(0.f, PlayerProfile::GetCurrentEXP(), FinishXP.get(), 0.6f, false, false, 0.5f, true);
+        if (FinishXPIMG)
+            DOFillAmount(FinishXPIMG.get(), PlayerProfile::GetCurrentEXP() / 1000.f, 0.6f)->SetEase(Ease::InOutSine);
+        co_await WaitForSeconds{0.3f};
+    }
+
+    co_await CountTo(coins, FinishCoins.get(), 1.f);
+    co_await CountTo(time * 2, FinishTime.get(), 0.3f);
+    co_await CountTo(exp, FinishExp.get(), 0.5f);
+    co_await WaitForSeconds{3.f};
+    if (!PrefKeys::IsOffline.Has()) Disconnect();
+}
+
+void CanvasManager::FollowCarWithOrbitCamera() {
+    VehicleSceneManager* sm = VehicleSceneManager::Instance();
+    CarController* car = sm ? sm->activePlayerVehicle.get() : nullptr;
+    Camera* main = Camera::main();
+    if (!car || !main) return;
+    auto* orbit = main->GetComponent<OrbitCamera>();
+    if (!orbit) orbit = main->gameObject()->AddComponent<OrbitCamera>();
+    orbit->SetTarget(car->transform());
+    orbit->SetEnabled(true);
+    if (sm->activePlayerCamera) sm->activePlayerCamera->SetEnabled(false);
 }
 
 void CanvasManager::SetParkingDoneText(float percent) {
@@ -192,6 +328,7 @@ void CanvasManager::SetParkingDoneText(float percent) {
 Routine CanvasManager::CountTo(int target, Text* text, float timeTarget) {
     Ref<Text> label(text);
     const int start = 0;
+    if (MusicController* m = Music()) m->RewardLoop(true);
     float elapsed = 0.f;
     while (elapsed < timeTarget) {
         elapsed += Time::unscaledDeltaTime;
@@ -199,6 +336,8 @@ Routine CanvasManager::CountTo(int target, Text* text, float timeTarget) {
         if (label) label->text = Number(static_cast<int>(Mathf::LerpUnclamped(start, target, f)));
         co_await EndOfFrame{};
     }
+    if (label && timeTarget <= 0.f) label->text = Number(target);
+    StopCountUpSound();
 }
 
 Routine CanvasManager::CountToCoins(float from, float target, Text* text, float timeTarget, bool isK, bool isPercent,
@@ -206,6 +345,7 @@ Routine CanvasManager::CountToCoins(float from, float target, Text* text, float 
     Ref<Text> label(text);
     if (delay > 0.f) co_await WaitForSeconds{delay};
     const float start = from;
+    if (MusicController* m = Music()) m->RewardLoop(true);
     float elapsed = 0.f;
     while (elapsed < timeTarget) {
         elapsed += Time::unscaledDeltaTime;
@@ -213,6 +353,7 @@ Routine CanvasManager::CountToCoins(float from, float target, Text* text, float 
         if (label) label->text = CountText(value, isK, isPercent, isXP);
         co_await EndOfFrame{};
     }
+    StopCountUpSound();
 }
 
 std::string CanvasManager::CountText(float value, bool isK, bool isPercent, bool isXP) {
@@ -223,26 +364,51 @@ std::string CanvasManager::CountText(float value, bool isK, bool isPercent, bool
 }
 
 void CanvasManager::OnLevelUp() {
-    if (LevelUpGo) {
-        Transform* badge = LevelUpGo->transform()->childCount() > 0 ? LevelUpGo->transform()->GetChild(0) : nullptr;
-        if (badge && badge->childCount() > 4)
-            if (auto* rank = badge->GetChild(4)->gameObject()->GetComponent<Text>()) rank->text = Number(PlayerProfile::Level);
-        LevelUpGo->SetActive(true);
-        if (badge && badge->childCount() > 2)
-            if (auto* fill = badge->GetChild(2)->gameObject()->GetComponent<Image>())
-                DOFillAmount(fill, 1.f, 0.3f)->SetEase(Ease::InOutSine)->SetDelay(0.3f);
-    }
+    if (MusicController* m = Music()) m->OpenUi();
+    Transform* badge = LevelUpGo && LevelUpGo->transform()->childCount() > 0 ? LevelUpGo->transform()->GetChild(0) : nullptr;
+    if (badge && badge->childCount() > 4)
+        if (auto* rank = badge->GetChild(4)->gameObject()->GetComponent<Text>()) rank->text = Number(PlayerProfile::Level);
+    Show(LevelUpGo, true);
+    if (badge && badge->childCount() > 2)
+        if (auto* fill = badge->GetChild(2)->gameObject()->GetComponent<Image>())
+            DOFillAmount(fill, 1.f, 0.3f)->SetEase(Ease::InOutSine)->SetDelay(0.3f);
     if (FinishXPIMG)
         if (Transform* bar = FinishXPIMG->transform()->parent()) bar->gameObject()->SetActive(false);
     if (OnLevelUpGo) {
         OnLevelUpGo->SetActive(true);
         if (auto* line = OnLevelUpGo->GetComponentInChildren<Text>(true)) line->text = "RANK " + Number(PlayerProfile::Level);
     }
+    HideDashboard();
 }
 
 void CanvasManager::Rewardsx2() {
     Time::timeScale = 1.f;
     Debug::Log("Rewards x 2");
+    if (x2Credited_) return;  // the doubled reward of this level has been paid
+    AdsManager* ads = Ads();
+    if (!ads) return;
+    Ref<CanvasManager> self(this);
+    ads->ShowRewardedAd([self] {
+        if (self) self->x2Rewards();
+    });
 }
 
-void CanvasManager::x2Rewards() {}
+void CanvasManager::x2Rewards() {
+    if (x2Credited_) return;
+    LevelManager* rules = LevelManager::instance.get();
+    const int coins = rules ? rules->TempCoins : 0;
+    const int xp = rules ? rules->TempXP : 0;
+    // What the screen shows doubled is what the player owns: the level credited one award each.
+    x2Credited_ = true;
+    if (coins != 0) PlayerProfile::AddCoins(coins);
+    if (xp != 0) PlayerProfile::AddEXP(xp);
+
+    if (Panels.size() > kFinishPanel && Panels[kFinishPanel])
+        DOScale(Panels[kFinishPanel]->transform(), 1.f, 0.4f)->SetEase(Ease::InOutQuad)->SetDelay(0.1f);
+    if (MusicController* m = Music()) m->WinSound();
+    Show(CameraEffect, true);
+    Debug::Log("x2 rewards");
+    StartCoroutine(CountTo(2 * coins, FinishCoins.get(), 1.5f));
+    StartCoroutine(CountTo(2 * xp, FinishExp.get(), 1.5f));
+    Debug::Log("ITS OK GET x2 REWARDS");
+}

@@ -92,5 +92,7 @@ public:
     static std::string CountText(float value, bool isK, bool isPercent, bool isXP);
 
 private:
+    /// Points the main camera's orbit camera at the player's car instead of the chase camera.
+    void FollowCarWithOrbitCamera();
     bool x2Credited_ = false;  // the doubled reward of this finished level has been paid
 };

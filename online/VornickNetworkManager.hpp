@@ -8,4 +8,6 @@ public:
     ENGINE_COMPONENT(VornickNetworkManager)
     /// True while the garage shows the room list, which is then requested every 3 s.
     bool IsGarage = false;
+    /// Leaves the online session: stops the host, or the client. Nothing to stop until online play is built.
+    void DisconectPlayers() {}
 };

@@ -1,21 +1,17 @@
 #pragma once
 // The vehicle kit's on-screen controls: a gas button (gradual or plain), a brake, and steering by
-// arrow buttons or by a steering wheel. Which steering shows is the kit's process-wide setting
-// `mobileController`; which gas button shows is up to the game, which switches the two objects.
+// arrow buttons or by a steering wheel. Which steering shows is the kit's setting
+// VehicleSettings::mobileController; which gas button shows is up to the game, which switches
+// the two objects.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
 
-/// How the on-screen controls steer.
-enum class MobileControllerType { TouchScreen, SteeringWheel };
-
 class MobileControls : public Behaviour {
 public:
     ENGINE_COMPONENT(MobileControls)
 
-    /// The kit's steering setting; kept across scenes for the life of the process.
-    static inline MobileControllerType mobileController = MobileControllerType::TouchScreen;
     /// The on-screen controls of the current scene, or null when it has none.
     static MobileControls* Current();
 

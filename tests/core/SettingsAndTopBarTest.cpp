@@ -9,6 +9,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/vehicle/MobileControls.hpp"
+#include "engine/vehicle/VehicleSettings.hpp"
 #include "scenes/UiBuild.hpp"
 #include "tests/core/ProfileTestSupport.hpp"
 
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        MobileControls::mobileController = MobileControllerType::TouchScreen;
+        VehicleSettings::Reset();
         ProfileTest::TearDown();
     }
     Color TintOf(const Ref<Button>& b) { return b->GetComponent<Image>()->color; }
@@ -65,7 +66,7 @@ TEST_F(SettingsTest, FreshPreferencesPickGradualGasAndArrows) {
     EXPECT_EQ(PrefKeys::ArrowsButtons.Get(0), 1);
     EXPECT_TRUE(scene_.controls->gradualGasButton->activeSelf());
     EXPECT_FALSE(scene_.controls->gasButton->activeSelf());
-    EXPECT_EQ(MobileControls::mobileController, MobileControllerType::TouchScreen);
+    EXPECT_EQ(VehicleSettings::mobileController, MobileController::TouchScreen);
     EXPECT_TRUE(scene_.controls->steeringArrows->activeSelf());
     EXPECT_FALSE(scene_.controls->steeringWheel->activeSelf());
     EXPECT_EQ(TintOf(s->Gradual), s->OnColor);
@@ -78,7 +79,7 @@ TEST_F(SettingsTest, StoredChoicesAreReappliedAtStart) {
     PrefKeys::Gradual.Set(0);
     Boot(true);
     SettingsManager* s = scene_.settings;
-    EXPECT_EQ(MobileControls::mobileController, MobileControllerType::SteeringWheel);
+    EXPECT_EQ(VehicleSettings::mobileController, MobileController::SteeringWheel);
     EXPECT_EQ(TintOf(s->Steering), s->OnColor);
     EXPECT_EQ(TintOf(s->Arrows), s->OffColor);
     EXPECT_FALSE(scene_.controls->gradualGasButton->activeSelf());

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/AdsManager.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/VehicleSceneManager.hpp"
+#include "levels/LevelLoader.hpp"
+#include "levels/LevelManager.hpp"
 #include "tests/levels/HudTestSupport.hpp"
 
 using namespace engine;
@@ -184,4 +189,63 @@ TEST_F(CanvasPanels, OverlaysAndCollisionSign) {
     hud->CameraUIEffect();
     EXPECT_TRUE(hud->PoliceEffect->activeSelf());
     EXPECT_TRUE(hud->CameraEffect->activeSelf());
+}
+
+TEST_F(CanvasPanels, TheLevelStartsOnlyWhenTimeRunsAfterTheControlChoice) {
+    GameObject* startAnimation = nullptr;
+    sceneExtras = [&] {
+        GameObject* go = GameObject::Create("Level");
+        go->AddComponent<LevelManager>();
+        auto* loader = go->AddComponent<LevelLoader>();
+        startAnimation = GameObject::Create("StartAnimation");
+        startAnimation->SetActive(false);
+        loader->animatorStart = startAnimation;
+    };
+    Boot(/*offline=*/true, /*firstLevel=*/true);
+    Seconds(5.f);
+    EXPECT_EQ(hud->Transition->alpha, 0.f);
+    EXPECT_FALSE(startAnimation->activeSelf()) << "the one-second wait stands still at time scale 0";
+
+    ASSERT_TRUE(Find("LevelCanvas/FirstControls/Window/Buttons/Arrows")->GetComponent<Button>()->Press());
+    Seconds(1.1f);
+    EXPECT_FALSE(startAnimation->activeSelf());
+    Seconds(0.2f);
+    EXPECT_TRUE(startAnimation->activeSelf());
+}
+
+TEST_F(CanvasPanels, TheLostPanelKeepsItsFirstReason) {
+    LevelManager* rules = nullptr;
+    CarController* car = nullptr;
+    AdsManager* ads = nullptr;
+    sceneExtras = [&] {
+        rules = GameObject::Create("Rules")->AddComponent<LevelManager>();
+        car = GameObject::Create("Car")->AddComponent<CarController>();
+        GameObject::Create("SceneManager")->AddComponent<VehicleSceneManager>()->activePlayerVehicle = car;
+        ads = GameObject::Create("Ads")->AddComponent<AdsManager>();
+    };
+    Boot();
+    hud->Pause();
+    const int counted = ads->AdCounter;
+    hud->OpenLostPanel("TIME OUT");
+    EXPECT_TRUE(Panel(3)->activeSelf());
+    EXPECT_FALSE(Panel(0)->activeSelf()) << "the lost panel replaces the pause panel";
+    EXPECT_EQ(hud->LostTextReason->text, "TIME OUT");
+    EXPECT_TRUE(rules->finished);
+    EXPECT_FALSE(car->canControl);
+    EXPECT_NE(ads->AdCounter, counted) << "the counted interstitial was asked for";
+
+    const int afterFirst = ads->AdCounter;
+    hud->OpenLostPanel("FAILED");
+    EXPECT_EQ(hud->LostTextReason->text, "TIME OUT");
+    EXPECT_NE(ads->AdCounter, afterFirst) << "asked for again";
+}
+
+TEST_F(CanvasPanels, AWonLevelShowsNoLostPanel) {
+    LevelManager* rules = nullptr;
+    sceneExtras = [&] { rules = GameObject::Create("Rules")->AddComponent<LevelManager>(); };
+    Boot();
+    rules->finished = true;
+    hud->OpenLostPanel("MAX COLLISIONS");
+    EXPECT_FALSE(Panel(3)->activeSelf());
+    EXPECT_EQ(hud->LostTextReason->text, "");
 }

@@ -2,8 +2,10 @@
 // A driving scene with the level HUD, on the engine's fixed clock, with fresh preferences.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "core/PrefKeys.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
@@ -23,7 +25,10 @@ protected:
         engine_ = std::make_unique<engine::Engine>(std::vector<engine::SceneInfo>{
             {"ScreenLoader", nullptr},
             {"GarageScene", nullptr},
-            {"Level", [this](engine::Scene&) { hud_ = scenes::BuildLevelHud(); }},
+            {"Level", [this](engine::Scene&) {
+                 hud_ = scenes::BuildLevelHud();
+                 if (sceneExtras) sceneExtras();
+             }},
         });
         engine_->Boot(2);
         hud = CanvasManager::instance.get();
@@ -40,6 +45,8 @@ protected:
     engine::GameObject* Find(const char* path) { return engine::GameObject::Find(path); }
     bool ShownAt(const char* path) { return Find(path) != nullptr; }
 
+    /// More content for the scene, built after the HUD.
+    std::function<void()> sceneExtras;
     std::unique_ptr<engine::Engine> engine_;
     scenes::LevelHud hud_;
     CanvasManager* hud = nullptr;
