@@ -1,5 +1,6 @@
 #include "core/SettingsManager.hpp"
 
+#include "core/MusicController.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/vehicle/MobileControls.hpp"
 #include "engine/vehicle/VehicleSettings.hpp"
@@ -7,6 +8,10 @@
 using namespace engine;
 
 namespace {
+
+void ClickSound() {
+    if (MusicController* m = MusicController::Instance.get()) m->ClickSound();
+}
 
 void Tint(const Ref<Button>& button, Color color) {
     if (!button) return;
@@ -31,6 +36,7 @@ void SettingsManager::Start() {
 }
 
 void SettingsManager::SetGradualButton() {
+    ClickSound();
     PrefKeys::Gradual.Set(1);
     ShowGas(true);
     Tint(Gradual, OnColor);
@@ -38,6 +44,7 @@ void SettingsManager::SetGradualButton() {
 }
 
 void SettingsManager::SetNormalButton() {
+    ClickSound();
     PrefKeys::Gradual.Set(0);
     ShowGas(false);
     Tint(Gradual, OffColor);
@@ -45,6 +52,7 @@ void SettingsManager::SetNormalButton() {
 }
 
 void SettingsManager::SetArrowsControls() {
+    ClickSound();
     VehicleSettings::mobileController = MobileController::TouchScreen;
     PrefKeys::ArrowsButtons.Set(1);
     Tint(Arrows, OnColor);
@@ -52,10 +60,14 @@ void SettingsManager::SetArrowsControls() {
 }
 
 void SettingsManager::SetSteeringControls() {
+    ClickSound();
     VehicleSettings::mobileController = MobileController::SteeringWheel;
     PrefKeys::ArrowsButtons.Set(0);
     Tint(Arrows, OffColor);
     Tint(Steering, OnColor);
 }
 
-void SettingsManager::SetVolume() {}
+void SettingsManager::SetVolume() {
+    MusicController* m = MusicController::Instance.get();
+    if (m && Volume) m->SetVolume(Volume->value());
+}

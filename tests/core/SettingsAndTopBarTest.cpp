@@ -3,13 +3,16 @@
 #include <memory>
 
 #include "core/AutoFillScript.hpp"
+#include "core/MusicController.hpp"
 #include "core/PrefKeys.hpp"
 #include "core/SettingsManager.hpp"
 #include "core/TopBarManager.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/vehicle/MobileControls.hpp"
 #include "engine/vehicle/VehicleSettings.hpp"
+#include "scenes/ServicesContent.hpp"
 #include "scenes/UiBuild.hpp"
 #include "tests/core/ProfileTestSupport.hpp"
 
@@ -25,14 +28,18 @@ struct SettingsScene {
 class SettingsTest : public ProfileTest {
 protected:
     // A scene with the settings panel and, when asked, the kit's on-screen controls.
-    void Boot(bool withControls) {
-        engine_ = std::make_unique<Engine>(std::vector<SceneInfo>{{"Drive", [this, withControls](Scene&) {
+    void Boot(bool withControls, bool withMusic = false) {
+        engine_ = std::make_unique<Engine>(std::vector<SceneInfo>{{"Drive", [this, withControls, withMusic](Scene&) {
+            if (withMusic) scenes::BuildPersistentServices();
             GameObject* canvas = ui::Canvas("Canvas");
             auto* s = canvas->AddComponent<SettingsManager>();
             s->Gradual = ui::PushButton(canvas->transform(), "Gradual", "GRADUAL");
             s->Normal = ui::PushButton(canvas->transform(), "Normal", "NORMAL");
             s->Arrows = ui::PushButton(canvas->transform(), "Arrows", "ARROWS");
             s->Steering = ui::PushButton(canvas->transform(), "Steering", "WHEEL");
+            auto* slider = GameObject::Create("Volume", canvas->transform())->AddComponent<Slider>();
+            slider->onValueChanged.AddListener([s](float) { s->SetVolume(); });
+            s->Volume = slider;
             scene_.settings = s;
             if (!withControls) return;
             GameObject* go = GameObject::Create("Controls");
@@ -49,6 +56,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         VehicleSettings::Reset();
+        AudioListener::volume = 1.f;
         ProfileTest::TearDown();
     }
     Color TintOf(const Ref<Button>& b) { return b->GetComponent<Image>()->color; }
@@ -104,6 +112,15 @@ TEST_F(SettingsTest, WithoutOnScreenControlsTheChoiceIsStillStoredAndTinted) {
     EXPECT_EQ(PrefKeys::Gradual.Get(), 0);
     EXPECT_EQ(TintOf(s->Normal), s->OnColor);
     EXPECT_EQ(TintOf(s->Gradual), s->OffColor);
+}
+
+TEST_F(SettingsTest, TheVolumeSliderSetsTheMasterVolume) {
+    PrefKeys::volume.Set(0.6f);
+    Boot(false, /*withMusic=*/true);
+    EXPECT_FLOAT_EQ(scene_.settings->Volume->value(), 0.6f) << "the slider starts at the stored volume";
+    scene_.settings->Volume->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(PrefKeys::volume.Get(), 0.25f);
+    EXPECT_FLOAT_EQ(AudioListener::volume, 0.25f);
 }
 
 TEST(TopBar, FillsEveryPresentLabelFromThePackagesRecord) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/AdsManager.hpp"
+#include "core/MusicController.hpp"
 #include "core/PrefKeys.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/vehicle/CarController.hpp"
@@ -10,6 +12,7 @@
 #include "engine/vehicle/VehicleDashboard.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "levels/LevelManager.hpp"
+#include "scenes/ServicesContent.hpp"
 #include "tests/levels/HudTestSupport.hpp"
 
 using namespace engine;
@@ -252,4 +255,22 @@ TEST_F(ResultSequence, WithoutAdsTheDoubleButtonGivesNothing) {
 TEST_F(ResultSequence, OnlineTheDoubleButtonIsHidden) {
     Boot(/*offline=*/false);
     EXPECT_FALSE(Panel(1)->transform()->Find("Window/Buttons/Double")->gameObject()->activeSelf());
+}
+
+TEST_F(ResultSequence, TheCountUpSoundLoopsWhileCounting) {
+    sceneExtras = [inner = sceneExtras] {
+        inner();
+        scenes::BuildPersistentServices();
+    };
+    Boot();
+    AudioSource* loop = MusicController::Instance->_RewardLoop->GetComponent<AudioSource>();
+    hud->StartCoroutine(hud->CountTo(500, hud->FinishCoins.get(), 1.f));
+    EXPECT_TRUE(loop->isPlaying());
+    Seconds(1.1f);
+    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_EQ(TextOf(hud->FinishCoins), "500");
+
+    hud->StartCoroutine(hud->CountTo(500, hud->FinishCoins.get(), 1.f));
+    hud->Resume();  // the panel buttons silence a count that is still running
+    EXPECT_FALSE(loop->isPlaying());
 }
