@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/MusicController.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/FileIO.hpp"
@@ -251,6 +252,7 @@ engine::Routine LevelLoader::WaitTillStart(bool IsOnline) {
     if (IsOnline && sceneManager && sceneManager->activePlayerVehicle)
         if (auto* body = sceneManager->activePlayerVehicle->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
     if (sceneManager && sceneManager->activePlayerVehicle) sceneManager->activePlayerVehicle->canControl = true;
+    if (MusicController::Instance) MusicController::Instance->FadeInNewMusicPlayer(1, 0.3f, 0.001f);
 }
 
 void LevelLoader::ReturnToGarage() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/MusicController.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Animator.hpp"
@@ -12,6 +14,7 @@
 #include "online/BarrierManagerNetwork.hpp"
 #include "online/NetworkBarrier.hpp"
 #include "scenes/MapScenes.hpp"
+#include "scenes/ServicesContent.hpp"
 #include "tests/levels/LevelSceneSupport.hpp"
 
 using engine::GameObject;
@@ -289,7 +292,13 @@ TEST_F(LevelSceneTest, OnlineBarriersAreNumberedInFileOrder) {
 
 TEST_F(LevelSceneTest, StartRoutineShowsTheAnimationAfterPointTwoAndGivesControlAtThreePointTwo) {
     WriteLevel(2, ThreeCones());
-    OpenOffline(2);
+    MakeEngine({{"LotWithMusic", [](engine::Scene&) {
+                     scenes::BuildPersistentServices();
+                     scenes::BuildMap("ParkingLot");
+                 }}});
+    OpenOffline(2, "LotWithMusic");
+    MusicController* music = MusicController::Instance.get();
+    ASSERT_TRUE(music);
     auto* car = playerCar()->GetComponent<engine::CarController>();
     car->canControl = false;  // what the car's own start step does
     auto* body = car->GetComponent<engine::Rigidbody>();
@@ -306,8 +315,11 @@ TEST_F(LevelSceneTest, StartRoutineShowsTheAnimationAfterPointTwoAndGivesControl
     EXPECT_TRUE(loader()->animatorStart->activeSelf());
     stepTo(3.17f);
     EXPECT_FALSE(car->canControl);
+    EXPECT_FALSE(music->currentSong);
     stepTo(3.25f);
     EXPECT_TRUE(car->canControl);
+    EXPECT_EQ(music->currentSong.get(), music->_backGroundMusic[1]->GetComponent<engine::AudioSource>())
+        << "the level track fades in";
     EXPECT_TRUE(body->isKinematic()) << "offline the body is left as it is";
 }
 
