@@ -1,6 +1,7 @@
 #include "scenes/LevelScenes.hpp"
 
 #include "engine/resources/Resources.hpp"
+#include "scenes/BigCityScene.hpp"
 #include "scenes/CarModels.hpp"
 #include "scenes/LevelProps.hpp"
 #include "scenes/MapNames.hpp"
@@ -10,8 +11,9 @@ namespace scenes {
 
 std::vector<engine::SceneInfo> MapScenes() {
     std::vector<engine::SceneInfo> list;
-    for (const char* map : {kMapParkingLot, kMapHarbour, kMapDowntown, kMapBigCity})
+    for (const char* map : {kMapParkingLot, kMapHarbour, kMapDowntown})
         list.push_back({map, [name = std::string(map)](engine::Scene&) { BuildMap(name); }});
+    list.push_back({kMapBigCity, BuildBigCity});
     return list;
 }
 
