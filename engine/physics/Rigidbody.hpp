@@ -50,6 +50,8 @@ public:
 
     /// The live Bullet body (null for templates and disabled bodies); for the vehicle kit.
     btRigidBody* bulletBody() const;
+    /// The world the body is in (null while it has no live body).
+    PhysicsWorld* physicsWorld() const { return world_; }
 
 private:
     friend class PhysicsWorld;

@@ -55,7 +55,7 @@ public:
     bool NGear = false;          ///< neutral: the engine drives no wheel
 
     // ---- read-outs ----
-    float speed = 0.f;           ///< km/h, always >= 0
+    float speed = 0.f;           ///< km/h over the ground, always >= 0; refreshed each step and frame
     float engineRPM = 0.f;
 
     // ---- set-up (a car model sets these before it is spawned) ----
@@ -67,7 +67,7 @@ public:
     float wheelRadius = 0.35f;
     float suspensionDistance = 0.2f;  ///< rest length of the springs
     float suspensionStiffness = 30.f;
-    float suspensionDamping = 4.f;
+    float suspensionDamping = 5.f;
     WheelDrive wheelTypeChoise = WheelDrive::RWD;
     float maxspeed = 60.f;            ///< km/h forward
     float maxReverseSpeed = 15.f;     ///< km/h
@@ -87,8 +87,9 @@ public:
     static void SetBehaviorPreset(int index);
     /// This car's preset only.
     void ApplyBehaviorPreset(int index);
-    /// Replaces the four wheel models by copies of `wheelModel`; with `applyRadius` the wheels take
-    /// the model's radius (half the height of its mesh box, with scale).
+    /// Replaces the four wheel models (the children of the wheel transforms) by copies of
+    /// `wheelModel`; with `applyRadius` the wheels take the model's radius (half the height of its
+    /// mesh box, with scale).
     void ChangeWheels(const GameObject* wheelModel, bool applyRadius);
     void SetWheelRadius(float radius);
     /// Contact sparks at a world point (counted; nothing is drawn).
@@ -99,6 +100,8 @@ public:
     Rigidbody* rigid() const;
     /// Speed along the car's forward axis in km/h (negative when rolling backwards).
     float forwardSpeed() const;
+    /// Speed over the ground in km/h, now.
+    float groundSpeed() const;
     /// Whether wheel i (0 FL, 1 FR, 2 RL, 3 RR) touches the ground.
     bool isWheelGrounded(int i) const;
     float wheelRadiusOf(int i) const;
@@ -129,6 +132,7 @@ private:
     void Drive(float dt);
     void Gearbox(float dt);
     float gearTimer_ = 0.f;
+    int pendingGear_ = 0;
     Unshared<detail::VehicleState> state_;
 };
 

@@ -6,9 +6,9 @@ namespace engine {
 
 namespace {
 const std::array<BehaviorPreset, 3> kPresets{{
-    {"Standard", 2.2f, 2.2f, 0.9f, 0.6f},
-    {"Grip", 3.5f, 3.5f, 1.4f, 0.8f},
-    {"Drift", 2.2f, 0.9f, 0.5f, 0.1f},
+    {"Standard", 2.2f, 2.2f, 0.9f},
+    {"Grip", 3.2f, 3.2f, 1.3f},
+    {"Drift", 2.2f, 0.85f, 0.5f},
 }};
 }
 

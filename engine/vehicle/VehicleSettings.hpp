@@ -12,7 +12,6 @@ struct BehaviorPreset {
     float frontFrictionSlip;  ///< sideways grip of the front tyres
     float rearFrictionSlip;   ///< sideways grip of the rear tyres
     float handbrakeRearSlip;  ///< rear grip while the handbrake is held
-    float steerHelper;        ///< 0..1: how strongly sideways drift is damped
 };
 
 /// On-screen control state, each 0..1 (steer -1..1).
