@@ -1,5 +1,8 @@
 #include "levels/LevelScript.hpp"
 
+#include "core/AdsManager.hpp"
+#include "core/MusicController.hpp"
+#include "core/PlayerProfile.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
@@ -57,13 +60,23 @@ void LevelScript::SetAndLoadNextLevel() {
     if (!maps) return;
     const MapClass* map = maps->MapAt(levels[n + 1].map);
     if (!map) return;
-    // MusicController::ClickSound goes here once the audio singleton is on main.
+    if (MusicController::Instance) MusicController::Instance->ClickSound();
     PrefKeys::currentLevel.Set(n + 1);
     PrefKeys::NextScene.Set(map->SceneName);
     LoadLoadingScene();
 }
 
-void LevelScript::CallSkipLevel() { SkipAndLoadNextLevel(); }
+void LevelScript::CallSkipLevel() {
+    if (AdsManager::instance && PlayerProfile::ShowAds) {
+        // The reward may come after this catalogue is gone (the player left the level meanwhile).
+        engine::Ref<LevelScript> self(this);
+        AdsManager::instance->ShowRewardedAd([self] {
+            if (self) self->SkipAndLoadNextLevel();
+        });
+        return;
+    }
+    SkipAndLoadNextLevel();
+}
 
 void LevelScript::SkipAndLoadNextLevel() {
     PrefKeys::PassedLevel.Set(PrefKeys::currentLevel.Get(), 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/MusicController.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
@@ -43,5 +44,5 @@ void MapScript::SelectOnlineMap(int id) {
     PrefKeys::MapId.Set(id);
     Debug::Log("CHOOSEN MAPSCRIPT" + std::to_string(id) + " " + map->SceneName);
     levels->SetRandomLevelOnlineByMap(id);
-    // MusicController::ClickSound goes here once the audio singleton is on main.
+    if (MusicController::Instance) MusicController::Instance->ClickSound();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/MusicController.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Random.hpp"
@@ -192,6 +193,7 @@ engine::Routine ModeManager::FadeOut(bool returnGarage) {
 }
 
 void ModeManager::TurnOnLights(engine::Button* button) {
+    if (MusicController::Instance) MusicController::Instance->LightsSwitch();
     auto* kit = engine::VehicleSceneManager::Instance();
     engine::CarController* car = kit ? kit->activePlayerVehicle.get() : nullptr;
     if (!car) return;
@@ -202,6 +204,7 @@ void ModeManager::TurnOnLights(engine::Button* button) {
 }
 
 void ModeManager::SetDrift(engine::Button* button) {
+    if (MusicController::Instance) MusicController::Instance->ClickButton2();
     const int d = PrefKeys::DRIFT.Get();
     if (button) ChangeButtonColor(button->GetComponent<engine::Image>(), d != 1);
     PrefKeys::DRIFT.Set(d != 1 ? 1 : 0);

@@ -9,7 +9,6 @@
 #include "levels/ModeManager.hpp"
 #include "scenes/MapNames.hpp"
 #include "scenes/MapScenes.hpp"
-#include "scenes/ModePanels.hpp"
 #include "scenes/SceneBuild.hpp"
 
 using namespace engine;
@@ -36,15 +35,9 @@ constexpr Pose kSpawnPoints[] = {
 // The open square in the middle of the city.
 constexpr Pose kMainCar{{0.f, kCarY, -10.f}, 0.f};
 
-GameObject* FindRoot(Scene& scene, const char* name) {
-    for (GameObject* root : scene.GetRootGameObjects())
-        if (root->name == name) return root;
-    return nullptr;
-}
-
 }  // namespace
 
-void BuildBigCity(Scene& scene) {
+void BuildBigCity(Scene&) {
     LevelLoader* loader = BuildMap(kMapBigCity);
 
     GameObject* spawns = GameObject::Create("SpawnPoints");
@@ -71,13 +64,14 @@ void BuildBigCity(Scene& scene) {
         Debug::LogError("BigCity: the map has no player canvas for the driving modes");
         return;
     }
-    GameObject* hud = FindRoot(scene, "LevelCanvas");
-    Transform* parkTimer = hud ? hud->transform()->Find("Timer") : nullptr;
-    ModeManager* modes = BuildModePanels(canvas, parkTimer ? parkTimer->gameObject() : nullptr);
+    auto* modes = canvas->GetComponent<ModeManager>();
+    if (!modes) {
+        Debug::LogError("BigCity: the player canvas has no ModeManager");
+        return;
+    }
     modes->timerLimit = kTestDriveSeconds;
     modes->SpawnPoints = std::move(points);
     modes->MainCar = mainCar;
-    modes->trafficStarter = loader->trafficStarter;
 }
 
 }  // namespace scenes

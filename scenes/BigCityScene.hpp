@@ -7,9 +7,9 @@ namespace scenes {
 /// Seconds of a test drive in the city.
 inline constexpr float kTestDriveSeconds = 60.f;
 
-/// Builds the city into the scene being built: the map's streets and blocks, the kit, the HUD and
-/// the loader, the test car's spawn points, a car placed on the square, the mode panels and the
-/// traffic starter.
+/// Builds the city into the scene being built: the map's streets and blocks, the kit, the HUD, the
+/// mode panels, the traffic starter and the loader, then the test car's spawn points and a car
+/// placed on the square.
 void BuildBigCity(engine::Scene& scene);
 
 }  // namespace scenes

@@ -20,6 +20,7 @@
 #include "scenes/HudContent.hpp"
 #include "scenes/LevelScenes.hpp"
 #include "scenes/MapNames.hpp"
+#include "scenes/ModePanels.hpp"
 #include "scenes/SceneBuild.hpp"
 
 namespace scenes {
@@ -108,6 +109,7 @@ LevelLoader* BuildMap(const std::string& map) {
     GameObject* traffic = GameObject::Create("Traffic");
     auto* starter = traffic->AddComponent<engine::TrafficStarter>();
     starter->SetEnabled(false);
+    BuildModePanels(canvas, hud.minsText->transform()->parent()->gameObject())->trafficStarter = starter;
 
     GameObject* levelObjects = GameObject::Create("LevelObjects");
     GameObject* carParent = GameObject::Create("CarParent");

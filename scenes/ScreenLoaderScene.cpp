@@ -1,5 +1,6 @@
 #include "core/LoaderManager.hpp"
 #include "scenes/BuildList.hpp"
+#include "scenes/LevelCatalogue.hpp"
 #include "scenes/ServicesContent.hpp"
 #include "scenes/UiBuild.hpp"
 
@@ -10,6 +11,7 @@ namespace scenes {
 void BuildScreenLoader(Scene&) {
     // The services every screen calls live from the first scene on.
     BuildPersistentServices();
+    BuildLevelCatalogue();
     GameObject* canvas = ui::Canvas("LoaderCanvas");
     ui::Label(canvas->transform(), "Title", "LOADING...");
     Image* bar = ui::Picture(canvas->transform(), "LoadingBar", "LoadingBar", true);

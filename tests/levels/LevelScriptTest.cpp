@@ -2,16 +2,19 @@
 
 #include <set>
 
+#include "core/AdsManager.hpp"
 #include "core/PlayerProfile.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/services/Ads.hpp"
 #include "levels/LevelScript.hpp"
 #include "levels/MapChooseScript.hpp"
 #include "levels/MapScript.hpp"
 #include "scenes/LevelCatalogue.hpp"
+#include "scenes/ServicesContent.hpp"
 #include "tests/levels/CatalogueTestSupport.hpp"
 
 using namespace engine;
@@ -279,4 +282,42 @@ TEST_F(CatalogueFolderTest, TheCareerCatalogueListsTwelveLevelsInOrderOverValidM
         EXPECT_FALSE(m.MapSprite.empty());
         EXPECT_TRUE(maps->HasLevels(static_cast<int>(&m - maps->maps.data()))) << m.SceneName;
     }
+}
+
+TEST_F(CatalogueFolderTest, SkipWithAdsOnWaitsForTheEarnedReward) {
+    for (bool earned : {true, false}) {
+        SCOPED_TRACE(earned ? "reward earned" : "closed before the reward");
+        PlayerPrefs::DeleteAll();
+        MobileAds::Settings() = AdsSettings{};
+        MobileAds::Settings().closeWithoutReward = !earned;
+        PlayerProfile::ShowAds = true;
+        Engine e(Scenes([](Scene&) {
+            scenes::BuildPersistentServices();
+            scenes::BuildLevelCatalogue();
+        }));
+        e.Boot(1);
+        e.StepSeconds(1.f);  // the ads SDK initialises and loads
+        ASSERT_TRUE(AdsManager::instance && AdsManager::instance->IsInitializated);
+        PrefKeys::currentLevel.Set(0);
+
+        LevelScript::Instance()->CallSkipLevel();
+        e.Step(1.f / 60.f);
+        EXPECT_FALSE(PrefKeys::PassedLevel.Has(0)) << "nothing before the ad has paid";
+        e.StepSeconds(3.f);
+        EXPECT_EQ(PrefKeys::PassedLevel.Has(0), earned);
+        EXPECT_EQ(PrefKeys::currentLevel.Get(), earned ? 1 : 0);
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), earned ? "ScreenLoader" : "GarageScene");
+    }
+    MobileAds::Settings() = AdsSettings{};
+}
+
+TEST_F(CatalogueFolderTest, ALevelCardStartsItsLevelInItsMapScene) {
+    Engine e(Scenes([](Scene&) { scenes::BuildLevelCatalogue(); }));
+    e.Boot(1);
+    Button* card = scenes::BuildLevelCard(GameObject::Create("Cards")->transform(), 5);
+    EXPECT_EQ(card->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text, "SEASON 6");
+    ASSERT_TRUE(card->Press());
+    EXPECT_EQ(PrefKeys::currentLevel.Get(), 5);
+    EXPECT_EQ(PrefKeys::NextScene.Get(), "Harbour");
+    EXPECT_TRUE(PrefKeys::IsOffline.Has());
 }

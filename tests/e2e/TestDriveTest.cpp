@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/RunGame.hpp"
+
+namespace {
+
+nlohmann::json PrefsAfter(const e2e::Result& r) {
+    std::ifstream in(r.dataDir + "/prefs.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+}  // namespace
+
+// What the garage's test-drive button leaves behind for car 2, by a player who has driven before
+// (the very first drive stops for the control choice).
+TEST(TestDrive, CarTwoDrivesTheCityForAMinuteAndReturnsToTheGarageByItself) {
+    const std::string prefs =
+        R"({"IsTestCar":{"i":2},"IsOffline":{"i":1},"NextScene":{"s":"BigCity"},"PassedLevel_0":{"i":1}})";
+    const std::string script =
+        "seconds 1\n"
+        "show\n"
+        "expect PlayerCanvas/LevelNumber \"TEST DRIVE\"\n"
+        "expect PlayerCanvas/TestTimer/Seconds 59\n"
+        "seconds 50\n"
+        "expect PlayerCanvas/TestTimer/Seconds 09\n"
+        "seconds 10\n"
+        "show\n"
+        "expect PlayerCanvas/TimeOut \"TIME OUT\"\n"
+        "seconds 6\n"
+        "show\n"
+        "expect GarageCanvas/Title GARAGE\n";
+    e2e::Result r = e2e::RunGame(script, prefs);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t city = r.output.find("scene: BigCity");
+    const size_t garage = r.output.find("scene: GarageScene");
+    ASSERT_NE(city, std::string::npos) << r.output;
+    ASSERT_NE(garage, std::string::npos) << r.output;
+    EXPECT_LT(city, garage);
+    EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
+
+    const nlohmann::json after = PrefsAfter(r);
+    ASSERT_TRUE(after.is_object());
+    EXPECT_FALSE(after.contains("IsTestCar")) << "the test car was spawned, which consumes the key";
+    EXPECT_FALSE(after.contains("NextScene"));
+    EXPECT_EQ(after["DRIFT"]["i"], 0);
+}
