@@ -106,7 +106,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     std::vector<ColliderState*> colliders;  // registration order
     std::vector<BodyState*> bodies;
-    std::set<PairKey> triggerPairs;         // overlapping, one of them a trigger
+    // Overlapping pairs (one of them a trigger), each with the number of its entry: exits go out in
+    // the order of entry, which does not hang on how object ids were handed out.
+    std::map<PairKey, uint64_t> triggerPairs;
+    uint64_t entries = 0;
     std::set<PairKey> collisionPairs;       // touching solids
     uint32_t matrixVersion = 0;
     int steps = 0;
@@ -143,8 +146,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     Rigidbody* RegisteredBody(const Collider* c) const {
         for (Transform* t = c->transform(); t; t = t->parent())
-            for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-                if (rb->state_.ptr && rb->world_ == &owner) return rb;
+            if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->state_.ptr && rb->world_ == &owner)
+                return rb;
         return nullptr;
     }
 
@@ -361,9 +364,20 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Whatever is still registered belongs to objects that outlive the scene: let them go quietly.
-    while (!impl_->colliders.empty()) Remove(impl_->colliders.back()->owner, false);
-    while (!impl_->bodies.empty()) Remove(impl_->bodies.back()->owner);
+    // Whatever is still registered belongs to objects that moved to another scene (kept across a
+    // load): they go quietly, into that scene's world.
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    for (BodyState* bs : impl_->bodies) bodies.push_back(bs->owner);
+    for (ColliderState* cs : impl_->colliders) colliders.push_back(cs->owner);
+    for (Collider* c : colliders) Remove(c, false);
+    for (Rigidbody* b : bodies) Remove(b);
+    for (Rigidbody* b : bodies)
+        if (b->gameObject()->scene() != &scene_)
+            if (PhysicsWorld* w = For(b)) w->Add(b);
+    for (Collider* c : colliders)
+        if (c->gameObject()->scene() != &scene_)
+            if (PhysicsWorld* w = For(c)) w->Add(c);
 }
 
 PhysicsWorld* PhysicsWorld::For(const Component* c) {
@@ -474,19 +488,21 @@ void PhysicsWorld::Remove(Collider* c, bool notify) {
     c->world_ = nullptr;
     delete cs;
 
-    std::vector<ObjectId> others;
+    std::vector<std::pair<uint64_t, ObjectId>> ended;
     for (auto it = impl_->triggerPairs.begin(); it != impl_->triggerPairs.end();) {
-        if (it->first == c->id() || it->second == c->id()) {
-            others.push_back(it->first == c->id() ? it->second : it->first);
+        const PairKey& k = it->first;
+        if (k.first == c->id() || k.second == c->id()) {
+            ended.push_back({it->second, k.first == c->id() ? k.second : k.first});
             it = impl_->triggerPairs.erase(it);
         } else {
             ++it;
         }
     }
+    std::sort(ended.begin(), ended.end());
     std::erase_if(impl_->collisionPairs, [&](const PairKey& k) { return k.first == c->id() || k.second == c->id(); });
     if (!notify) return;
     ObjectId self = c->id();
-    for (ObjectId o : others) {
+    for (const auto& [seq, o] : ended) {
         auto* a = dynamic_cast<Collider*>(Object::Resolve(self));
         auto* b = dynamic_cast<Collider*>(Object::Resolve(o));
         if (a && b) detail::SendTriggerExit(a, b);
@@ -648,11 +664,22 @@ void PhysicsWorld::Step(float dt) {
 
     // Trigger events: enter for new overlaps, stay for every overlap, exit for those that ended.
     std::vector<PairKey> entered, exited;
-    for (const PairKey& k : triggerOrder)
-        if (!im.triggerPairs.count(k)) entered.push_back(k);
-    for (const PairKey& k : im.triggerPairs)
-        if (!newTriggers.count(k)) exited.push_back(k);
-    im.triggerPairs = newTriggers;
+    std::vector<std::pair<uint64_t, PairKey>> ended;
+    std::map<PairKey, uint64_t> overlapping;
+    for (const PairKey& k : triggerOrder) {
+        auto old = im.triggerPairs.find(k);
+        if (old == im.triggerPairs.end()) {
+            entered.push_back(k);
+            overlapping.emplace(k, ++im.entries);
+        } else {
+            overlapping.emplace(k, old->second);
+        }
+    }
+    for (const auto& [k, seq] : im.triggerPairs)
+        if (!newTriggers.count(k)) ended.push_back({seq, k});
+    std::sort(ended.begin(), ended.end());
+    for (const auto& e : ended) exited.push_back(e.second);
+    im.triggerPairs = std::move(overlapping);
 
     auto send = [&](const PairKey& k, detail::TriggerCall call, bool mustStillOverlap) {
         if (mustStillOverlap && !impl_->triggerPairs.count(k)) return;  // ended by a callback meanwhile

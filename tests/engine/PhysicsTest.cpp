@@ -299,6 +299,59 @@ TEST_F(PhysicsTest, ChildCollidersFormOneBody) {
     EXPECT_EQ(hit.collider->transform()->parent(), cart->transform());
 }
 
+TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
+    Ground();
+    GameObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(crate);
+    Steps(10);
+    Destroy(rb);
+    Steps(1);
+    EXPECT_EQ(crate->GetComponent<Rigidbody>(), nullptr);
+    GameObject* top = Box("Top", {0, 2.5f, 0}, {1, 1, 1});
+    Body(top);
+    Steps(100);
+    EXPECT_NEAR(top->transform()->position().y, 1.5f, 0.03f);  // lands on the crate, now static
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsTest, ResizedTriggerKeepsItsOverlapWithoutANewEnter) {
+    GameObject* spot = Box("Spot", {0, 0, 0}, {2, 2, 2}, true);
+    auto* probe = spot->AddComponent<Probe>();
+    GameObject* car = Box("Car", {0, 0, 0}, {1, 1, 1});
+    Body(car, 1, false);
+    Steps(2);
+    auto* box = spot->GetComponent<BoxCollider>();
+    box->size = {3, 2, 6};
+    box->center = {0, 0, 1};
+    Steps(2);
+    EXPECT_EQ(probe->events, std::vector<std::string>{"enter Car"});
+    EXPECT_EQ(probe->stays, 4);
+    box->center = {0, 0, 10};  // moved off the car
+    Steps(1);
+    EXPECT_EQ(probe->events.back(), "exit Car");
+}
+
+TEST(PhysicsScenes, KeptObjectsCarryTheirBodiesIntoTheNextScene) {
+    Physics::ResetLayerCollisions();
+    Engine e({{"A", nullptr}, {"B", nullptr}});
+    e.Boot(0);
+    GameObject* kept = GameObject::Create("Kept");
+    kept->AddComponent<BoxCollider>();
+    Rigidbody* rb = kept->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    DontDestroyOnLoad(kept);
+    GameObject* local = GameObject::Create("Local");
+    local->AddComponent<BoxCollider>();
+    SceneManager::LoadScene(1);
+    e.StepFrames(3, 0.02f);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), "B");
+    ASSERT_NE(rb->bulletBody(), nullptr);
+    EXPECT_EQ(rb->physicsWorld(), e.persistentScene()->FindExt<PhysicsWorld>());
+    rb->SetVelocity({1, 0, 0});
+    e.StepFrames(50, 0.02f);
+    EXPECT_NEAR(kept->transform()->position().x, 1.f, 0.05f);
+}
+
 // A pile of props and a pushed crate: the same scene and inputs give the same poses, bit for bit.
 std::vector<float> RunPile() {
     Physics::ResetLayerCollisions();
