@@ -1,0 +1,51 @@
+#include "levels/CarControllerAdditions.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/vehicle/VehicleSceneManager.hpp"
+#include "garage/CarCustomize.hpp"
+#include "levels/LevelManager.hpp"
+
+bool CarControllerAdditions::IsActivePlayerVehicle() const {
+    auto* manager = engine::VehicleSceneManager::Instance();
+    return manager && manager->activePlayerVehicle.get() == this;
+}
+
+void CarControllerAdditions::StartStep() {
+    auto* look = GetComponent<CarCustomize>();
+    if (!look || look->IsTestDrive) return;
+    canStart = false;
+    canControl = false;
+    Play();
+}
+
+void CarControllerAdditions::Play() {
+    if (waitRoutine) StopCoroutine(waitRoutine);
+    waitRoutine = StartCoroutine(WaitTillCan());
+}
+
+engine::Routine CarControllerAdditions::WaitTillCan() {
+    for (;;) {
+        co_await engine::EndOfFrame{};
+        if (canStart) break;
+    }
+    canControl = true;
+    waitRoutine = {};
+}
+
+void CarControllerAdditions::PreUpdate() { timer += engine::Time::deltaTime; }
+
+void CarControllerAdditions::SetParkedState(bool isParked) {
+    if (!IsActivePlayerVehicle() || !LevelManager::instance) return;
+    if (auto* guide = LevelManager::instance->pressToParkGuide.get()) guide->SetActive(isParked);
+}
+
+void CarControllerAdditions::CollisionPreHook(const engine::Collision& collision) {
+    if (collision.contacts.empty()) return;
+    EmitContactParticles(collision.contacts[0].point);
+    const int otherLayer = collision.gameObject ? collision.gameObject->layer : 0;
+    if (otherLayer == IgnoredCollisionLayer || timer <= CollisionDebounce) return;
+    if (!IsActivePlayerVehicle() || !canControl || !LevelManager::instance) return;
+    LevelManager::instance->CollideCar();
+    timer = 0.f;
+}

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/levels/ParkingLevelFixture.hpp"
+
+using namespace parking_test;
+using engine::Input;
+
+namespace {
+
+struct CountdownCase {
+    float timer;
+    const char* minutes;
+    const char* seconds;
+};
+
+}  // namespace
+
+TEST_F(ParkingLevel, CountdownLabelsShowMinutesAndSecondsWithTwoDigits) {
+    const CountdownCase cases[] = {
+        {75.3f, "01", "15"}, {9.9f, "00", "09"}, {600.f, "10", "00"}, {59.99f, "00", "59"}, {0.5f, "00", "00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timer);
+        levelTime = c.timer;
+        Boot();
+        engine_->Step(0.f);  // the first frame takes the level's time and shows it
+        EXPECT_FLOAT_EQ(rules->timer, c.timer);
+        EXPECT_EQ(rules->minsText->text, c.minutes);
+        EXPECT_EQ(rules->secondsText->text, c.seconds);
+    }
+}
+
+TEST_F(ParkingLevel, CountdownRunsOnGameTimeAndTimesOutOnce) {
+    levelTime = 1.f;
+    Boot();
+    StepSeconds(0.5f);
+    EXPECT_NEAR(rules->timer, 0.5f, 0.02f);
+    EXPECT_FALSE(rules->finished);
+    StepSeconds(0.6f);
+    EXPECT_TRUE(rules->lost);
+    EXPECT_TRUE(rules->finished);
+    EXPECT_EQ(lostReason->text, "TIME OUT");
+    EXPECT_EQ(PlayerProfile::FaildParks, 1);
+    StepSeconds(1.f);
+    EXPECT_EQ(PlayerProfile::FaildParks, 1) << "the time-out is handled once";
+}
+
+TEST_F(ParkingLevel, TheFrameThatTimesOutDoesNotAlsoFinish) {
+    levelTime = 0.01f;
+    Boot();
+    rules->SetParkedState(true, 98.f);
+    StopInNeutral();
+    Step();
+    EXPECT_EQ(lostReason->text, "TIME OUT");
+    EXPECT_EQ(PlayerProfile::SuccessParks, 0);
+    EXPECT_EQ(PlayerProfile::PlayerCoins, 0);
+    EXPECT_FALSE(PrefKeys::PassedLevel.Has(4));
+    Step(10);
+    EXPECT_EQ(PlayerProfile::SuccessParks, 0);
+}
+
+TEST_F(ParkingLevel, NothingRunsUntilTheLevelIsLoaded) {
+    levelTime = 0.1f;
+    Boot();
+    loader->LevelLoaded = false;
+    StepSeconds(1.f);
+    EXPECT_FALSE(rules->lost);
+    EXPECT_EQ(lostReason->text, "");
+}
+
+namespace {
+
+struct FinishCase {
+    const char* what;
+    float speed;
+    bool neutral;
+    bool fingerHeld;
+    bool releaseO;
+    bool finishes;
+    bool guideShown;
+};
+
+}  // namespace
+
+TEST_F(ParkingLevel, FinishNeedsParkedStoppedNeutralOrOAndNoPointerHeld) {
+    const FinishCase cases[] = {
+        {"in neutral, stopped", 0.f, true, false, false, true, false},
+        {"finger still on the screen", 0.f, true, true, false, false, true},
+        {"moving at 0.2", 0.2f, true, false, false, false, false},
+        {"not in neutral", 0.f, false, false, false, false, true},
+        {"O released", 0.f, false, false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot();
+        Step();
+        rules->SetParkedState(true, 97.5f);
+        car->NGear = c.neutral;
+        if (c.fingerHeld) Input::SetTouchCount(1);
+        if (c.releaseO) {
+            Input::SetKey("O", true);
+            car->speed = c.speed;
+            Step();
+            Input::SetKey("O", false);
+        }
+        car->speed = c.speed;
+        Step();
+        EXPECT_EQ(rules->finished, c.finishes);
+        EXPECT_EQ(PlayerProfile::SuccessParks, c.finishes ? 1 : 0);
+        EXPECT_EQ(guide->activeSelf(), c.guideShown);
+        Input::Reset();
+        ResetProfile();
+        engine::PlayerPrefs::DeleteAll();
+        PrefKeys::IsOffline.Set();
+        PrefKeys::IsTestCar.Set(0);
+        PrefKeys::currentLevel.Set(4);
+    }
+}
+
+TEST_F(ParkingLevel, LiftingTheFingerFinishes) {
+    Boot();
+    Step();
+    rules->SetParkedState(true, 97.5f);
+    StopInNeutral();
+    Input::SetTouchCount(1);
+    Step(5);
+    EXPECT_FALSE(rules->finished);
+    Input::SetTouchCount(0);
+    Step();
+    EXPECT_TRUE(rules->finished);
+    EXPECT_FALSE(car->canControl) << "the finish takes control from the car";
+    EXPECT_FALSE(guide->activeSelf());
+}
+
+TEST_F(ParkingLevel, NeutralWithoutParkHidesTheGuide) {
+    Boot();
+    Step();
+    guide->SetActive(true);
+    StopInNeutral();
+    Step();
+    EXPECT_FALSE(guide->activeSelf());
+    EXPECT_FALSE(rules->finished);
+}
+
+TEST_F(ParkingLevel, RewardsAreRandomWithinTheirRangesPlusTheTimeBonus) {
+    Boot();
+    Step();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int coins = PlayerProfile::PlayerCoins;
+        rules->timer = 12.7f;
+        rules->FinishLevel();
+        EXPECT_GE(rules->TempXP, 200);
+        EXPECT_LE(rules->TempXP, 599);
+        EXPECT_GE(rules->TempCoins, 1000);
+        EXPECT_LE(rules->TempCoins, 3999);
+        EXPECT_EQ(PlayerProfile::PlayerCoins - coins, rules->TempCoins + 24) << "12.7 s left give 24 bonus coins";
+    }
+}
+
+TEST_F(ParkingLevel, XpMultiplierDoublesTheExperience) {
+    PrefKeys::XpMultiplier.Set();
+    Boot();
+    Step();
+    for (int round = 0; round < 40; ++round) {
+        const int levelBefore = PlayerProfile::Level, expBefore = PlayerProfile::Exp;
+        rules->FinishLevel();
+        EXPECT_EQ(rules->TempXP % 2, 0);
+        EXPECT_GE(rules->TempXP, 400);
+        EXPECT_LE(rules->TempXP, 1198);
+        const int gained = (PlayerProfile::Level - levelBefore) * 1000 + PlayerProfile::Exp - expBefore;
+        EXPECT_EQ(gained, rules->TempXP) << "the doubled value is credited";
+    }
+}
+
+TEST_F(ParkingLevel, FirstFinishWritesTheProgressKeys) {
+    Boot();
+    Step();
+    rules->timer = 12.7f;
+    rules->FinishLevel();
+    EXPECT_EQ(PrefKeys::PassedLevel.Get(4), 1);
+    EXPECT_EQ(PrefKeys::StarsLevel.Get(4), 3);
+    EXPECT_EQ(PrefKeys::LastCurrentLevel.Get(), 5) << "one past the highest level finished";
+    EXPECT_EQ(PlayerProfile::CompletedLevelsTotal, 1);
+    EXPECT_EQ(PlayerProfile::CompletedLevels, 1);
+    EXPECT_EQ(PlayerProfile::SuccessParks, 1);
+
+    // What the finish credited is in the progress file, not only in memory.
+    const int coins = PlayerProfile::PlayerCoins, exp = PlayerProfile::Exp;
+    ResetProfile();
+    PlayerProfile::Load();
+    EXPECT_EQ(PlayerProfile::PlayerCoins, coins);
+    EXPECT_EQ(PlayerProfile::Exp, exp);
+    EXPECT_EQ(PlayerProfile::CompletedLevelsTotal, 1);
+}
+
+namespace {
+
+struct RepeatCase {
+    int storedStars;
+    int collisions;
+    int expectedStars;
+    int storedLastLevel;
+    int expectedLastLevel;
+};
+
+}  // namespace
+
+TEST_F(ParkingLevel, RepeatedFinishKeepsTheBestStarsAndCountsTheLevelOnce) {
+    const RepeatCase cases[] = {
+        {2, 0, 3, 3, 5},   // better stars, a lower level reached before
+        {3, 2, 3, 7, 7},   // worse stars, a higher level reached before
+        {0, 1, 2, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedStars * 10 + c.collisions);
+        PrefKeys::PassedLevel.Set(4, 1);
+        PrefKeys::StarsLevel.Set(4, c.storedStars);
+        PrefKeys::LastCurrentLevel.Set(c.storedLastLevel);
+        PlayerProfile::CompletedLevelsTotal = 6;
+        Boot();
+        Step();
+        rules->starsCount -= c.collisions;
+        rules->FinishLevel();
+        EXPECT_EQ(PrefKeys::StarsLevel.Get(4), c.expectedStars);
+        EXPECT_EQ(PrefKeys::LastCurrentLevel.Get(), c.expectedLastLevel);
+        EXPECT_EQ(PlayerProfile::CompletedLevelsTotal, 6);
+        EXPECT_EQ(PlayerProfile::CompletedLevels, 0);
+    }
+}
+
+TEST_F(ParkingLevel, ParkedReportKeepsAccuracyWithinZeroToHundred) {
+    Boot();
+    const std::pair<float, float> cases[] = {
+        {97.4f, 97.4f}, {150.f, 100.f}, {-3.f, 0.f}, {NAN, 0.f}, {INFINITY, 0.f},
+    };
+    for (auto [reported, kept] : cases) {
+        rules->SetParkedState(true, reported);
+        EXPECT_TRUE(rules->isParked);
+        EXPECT_FLOAT_EQ(rules->percent, kept) << reported;
+    }
+    rules->SetParkedState(false, 0.f);
+    EXPECT_FALSE(rules->isParked);
+    EXPECT_EQ(rules->percent, 0.f);
+}
+
+TEST_F(ParkingLevel, WinAndLooseObjectsEndTheLevel) {
+    Boot();
+    GameObject* win = GameObject::Create("Win");
+    GameObject* loose = GameObject::Create("Loose");
+    win->SetActive(false);
+    loose->SetActive(false);
+    rules->winObject = win;
+    rules->looseObject = loose;
+    rules->IsWin();
+    EXPECT_TRUE(rules->finished);
+    EXPECT_TRUE(win->activeSelf());
+    rules->IsLoose();
+    EXPECT_TRUE(loose->activeSelf());
+}
