@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AdsManager.hpp"
 #include "core/PlayerProfile.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
@@ -120,7 +121,8 @@ void LevelManager::CollideCar() {
         starsCount -= 1;
         if (starsCount <= 0) {
             starsCount = FreeRideAllowance;
-            // ADS-PENDING
+            // Free ride asks only that the ads service exists, not whether the player has ads on.
+            if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitialNow();
         }
     } else {
         if (starsCount <= 0) return;

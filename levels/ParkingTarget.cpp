@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/AnalyticsManager.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
@@ -148,8 +149,10 @@ void ParkingTarget::OnTriggerExit(engine::Collider* other) {
 }
 
 void ParkingTarget::SendLevelCompletedOnce() {
-    // ANALYTICS-PENDING
-    if (analyticsOk) return;
+    AnalyticsManager* analytics = AnalyticsManager::Instance.get();
+    if (!analytics || analyticsOk) return;
+    analyticsOk = true;
+    analytics->LevelCompleted(PrefKeys::currentLevel.Get());
 }
 
 float ParkingTarget::GetPercent() {

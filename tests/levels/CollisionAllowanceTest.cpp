@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/services/Ads.hpp"
 #include "tests/levels/ParkingLevelFixture.hpp"
 
 using namespace parking_test;
@@ -97,7 +98,10 @@ TEST_F(ParkingLevel, OnlineTheAllowanceRunsOutWithoutALoss) {
 
 TEST_F(ParkingLevel, FreeRideRefillsEveryFifthCrashAndHasNoCountdown) {
     PrefKeys::FreeRideMode.Set(1);
+    withServices = true;
+    engine::MobileAds::ClearLog();
     Boot();
+    PlayerProfile::ShowAds = false;  // free ride asks only that the ads service exists
     EXPECT_TRUE(rules->freeRide);
     EXPECT_EQ(rules->collisionText->text, "0/5");
     for (int i = 1; i <= 4; ++i) rules->CollideCar();
@@ -108,6 +112,7 @@ TEST_F(ParkingLevel, FreeRideRefillsEveryFifthCrashAndHasNoCountdown) {
     EXPECT_EQ(lostReason->text, "");
 
     StepSeconds(2.f);
+    EXPECT_EQ(engine::MobileAds::Count("interstitial", "opening"), 1);
     EXPECT_FLOAT_EQ(rules->timer, 60.f) << "the countdown does not run in free ride";
 }
 

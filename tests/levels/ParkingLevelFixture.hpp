@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "core/AdsManager.hpp"
+#include "core/AnalyticsManager.hpp"
 #include "core/PlayerProfile.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Application.hpp"
@@ -73,6 +75,7 @@ protected:
     bool carIsTestDrive = false;
     bool testDriveMode = false;
     float levelTime = 60.f;
+    bool withServices = false;  // the ads and analytics services
 
     std::unique_ptr<engine::Engine> engine_;
     std::filesystem::path dir_;
@@ -148,6 +151,10 @@ protected:
         rules->secondsText = Label("Seconds");
         rules->minsText = Label("Minutes");
 
+        if (withServices) {
+            GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+            GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+        }
         BuildCar();
         BuildSpot();
         obstacle = GameObject::Create("Cone");

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Debug.hpp"
+#include "engine/core/FileIO.hpp"
+#include "engine/services/Analytics.hpp"
 #include "online/ClientInstance.hpp"
 #include "online/GameManager.hpp"
 #include "online/Test.hpp"
@@ -104,6 +106,22 @@ TEST_F(ParkingLevel, LeavingTheSpotClearsTheParkAtOnce) {
     EXPECT_FALSE(guide->activeSelf());
     EXPECT_EQ(OutlineColor(), kIncorrect);
     EXPECT_EQ(SurfaceColor(), WithAlpha(kIncorrect, 0.4f));
+}
+
+TEST_F(ParkingLevel, LevelCompletedIsSentOncePerSpot) {
+    withServices = true;
+    Boot();
+    Step();
+    for (int visit = 0; visit < 3; ++visit) {
+        BodyStaysInSpot();
+        BodyStaysInSpot();
+        spot->OnTriggerExit(body.get());
+    }
+    const std::string events = engine::ReadFile(engine::Analytics::EventsPath()).value_or("");
+    const std::string sent = R"({"name":"LevelCompleted","params":{"ID":4}})";
+    ASSERT_NE(events.find(sent), std::string::npos) << events;
+    EXPECT_EQ(events.find(sent), events.rfind(sent)) << events;
+    EXPECT_TRUE(spot->analyticsOk);
 }
 
 TEST_F(ParkingLevel, ParkedCarStoppedInNeutralFinishesTheLevel) {
