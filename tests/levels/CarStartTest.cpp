@@ -4,18 +4,19 @@
 
 using namespace parking_test;
 
-TEST_F(ParkingLevel, CustomisedCarWaitsWithoutControlUntilGivenIt) {
+TEST_F(ParkingLevel, CustomisedCarWaitsWithoutControlUntilTheLevelStarts) {
     carHasCustomize = true;
     Boot();
     EXPECT_TRUE(car->canControl) << "the loader gives control when it spawns the car";
     Step();
     EXPECT_FALSE(car->canControl) << "the car's start step takes it away";
     EXPECT_TRUE(car->waitRoutine);
-    StepSeconds(5.f);
+    StepSeconds(3.f);
     EXPECT_FALSE(car->canControl) << "nothing in the game sets canStart";
 
-    // What the level's start routine does: control from outside stays.
-    car->canControl = true;
+    // The HUD's fade-in runs the loader's start routine, which gives control 3.2 s later.
+    StepSeconds(3.f);
+    EXPECT_TRUE(car->canControl);
     Step(3);
     EXPECT_TRUE(car->canControl);
 }
