@@ -101,11 +101,11 @@ TEST_F(ParkingLevel, FinishNeedsParkedStoppedNeutralOrOAndNoPointerHeld) {
         if (c.fingerHeld) Input::SetTouchCount(1);
         if (c.releaseO) {
             Input::SetKey("O", true);
-            car->speed = c.speed;
+            Roll(c.speed);
             Step();
             Input::SetKey("O", false);
         }
-        car->speed = c.speed;
+        Roll(c.speed);
         Step();
         EXPECT_EQ(rules->finished, c.finishes);
         EXPECT_EQ(PlayerProfile::SuccessParks, c.finishes ? 1 : 0);
@@ -136,6 +136,7 @@ TEST_F(ParkingLevel, LiftingTheFingerFinishes) {
 
 TEST_F(ParkingLevel, NeutralWithoutParkHidesTheGuide) {
     Boot();
+    car->transform()->SetPosition(kSpotPosition + Vector3{0.f, 0.1f, -30.f});
     Step();
     guide->SetActive(true);
     StopInNeutral();

@@ -22,6 +22,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -215,9 +216,20 @@ protected:
         engine::Physics::InjectCollision(car->gameObject(), c);
     }
 
+    /// The car rolls straight on at this speed (km/h); the kit reads its speed from the body.
+    void Roll(float kmh) {
+        auto* rb = car->GetComponent<engine::Rigidbody>();
+        if (!rb) {
+            rb = car->gameObject()->AddComponent<engine::Rigidbody>();
+            rb->SetUseGravity(false);
+        }
+        rb->SetVelocity(car->transform()->forward() * (kmh / 3.6f));
+        car->speed = kmh;
+    }
+
     /// The car stands still in neutral.
     void StopInNeutral() {
-        car->speed = 0.f;
+        Roll(0.f);
         car->NGear = true;
     }
 

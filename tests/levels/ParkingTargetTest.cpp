@@ -127,9 +127,8 @@ TEST_F(ParkingLevel, LevelCompletedIsSentOncePerSpot) {
 TEST_F(ParkingLevel, ParkedCarStoppedInNeutralFinishesTheLevel) {
     Boot();
     StepSeconds(1.f);
-    BodyStaysInSpot();
-    StopInNeutral();
-    Step();
+    StopInNeutral();  // the car's body now moves with the physics world, which reports the spot
+    Step(3);
     EXPECT_TRUE(rules->finished);
     EXPECT_EQ(PlayerProfile::SuccessParks, 1);
     EXPECT_EQ(PrefKeys::PassedLevel.Get(4), 1);
@@ -229,7 +228,7 @@ TEST_F(OnlineParking, NoClaimWithoutNeutralControlOrStop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         guide->SetActive(false);
-        car->speed = c.speed;
+        Roll(c.speed);
         car->NGear = c.neutral;
         car->canControl = c.control;
         BodyStaysInSpot();
@@ -249,6 +248,7 @@ TEST_F(OnlineParking, OpponentsCarInTheSpotDoesNotWin) {
 }
 
 TEST_F(OnlineParking, CountdownDoesNotFinishOnline) {
+    car->transform()->SetPosition(kSpotPosition + Vector3{0.f, 0.1f, -30.f});
     rules->IsOfflineGame = false;
     rules->SetParkedState(true, 99.f);
     StopInNeutral();
