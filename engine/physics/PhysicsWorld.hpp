@@ -2,6 +2,7 @@
 // The physics world of one scene (Scene::Ext<PhysicsWorld>()): one Bullet dynamics world, stepped
 // once per fixed step of the engine, with the scene's colliders and bodies. Made on first use by a
 // live collider or body; templates never reach it.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btActionInterface;
+class btVector3;
 
 namespace engine {
 
@@ -54,6 +56,19 @@ public:
     Rigidbody* BodyOf(const btCollisionObject* object) const;
     /// Rebuild the body's shape and settings before the next step.
     void MarkDirty(Rigidbody* body);
+
+    /// The nearest box along the segment from `from` to `to` (Bullet's frame) that `accept` lets
+    /// through, with exact ray-box tests (Bullet's own convex ray test drifts by centimetres on
+    /// large boxes such as a ground plate). Rays starting inside a box do not hit it.
+    struct RayHit {
+        Collider* collider = nullptr;
+        const btCollisionObject* object = nullptr;
+        float fraction = 1.f;  ///< along the segment, 0..1
+        float point[3] = {0, 0, 0};
+        float normal[3] = {0, 0, 0};
+    };
+    using RayFilter = std::function<bool(const btCollisionObject*, Collider*)>;
+    bool CastSegment(const btVector3& from, const btVector3& to, const RayFilter& accept, RayHit& hit) const;
 
     struct Impl;
 

@@ -25,28 +25,20 @@ class KitRaycaster final : public btVehicleRaycaster {
 public:
     KitRaycaster(PhysicsWorld* w, Rigidbody* car) : world_(w), car_(car) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Callback : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-            const KitRaycaster* self = nullptr;
-            uint32_t mask = 0;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (!o->hasContactResponse()) return false;
-                if (self->world_->BodyOf(o) == self->car_) return false;
-                Collider* c = self->world_->ColliderOf(o, -1);
-                Rigidbody* body = self->world_->BodyOf(o);
-                int layer = body ? body->gameObject()->layer : (c ? c->gameObject()->layer : 0);
-                return (mask >> layer) & 1u;
-            }
-        } cb(from, to);
-        cb.self = this;
-        cb.mask = LayerCollisionMask(car_->gameObject()->layer);
-        world_->bulletWorld()->rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        uint32_t mask = LayerCollisionMask(car_->gameObject()->layer);
+        auto accept = [&](const btCollisionObject* o, Collider* c) {
+            if (!o->hasContactResponse() || c->isTrigger) return false;
+            Rigidbody* body = world_->BodyOf(o);
+            if (body == car_) return false;
+            int layer = body ? body->gameObject()->layer : c->gameObject()->layer;
+            return ((mask >> layer) & 1u) != 0;
+        };
+        PhysicsWorld::RayHit hit;
+        if (!world_->CastSegment(from, to, accept, hit)) return nullptr;
+        result.m_hitPointInWorld = btVector3(hit.point[0], hit.point[1], hit.point[2]);
+        result.m_hitNormalInWorld = btVector3(hit.normal[0], hit.normal[1], hit.normal[2]);
+        result.m_distFraction = hit.fraction;
+        return const_cast<btCollisionObject*>(hit.object);
     }
 
 private:

@@ -251,6 +251,16 @@ TEST_F(PhysicsTest, RaycastHitsNearestInMaskAndMisses) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit, 100.f));
 }
 
+TEST_F(PhysicsTest, RaycastIsExactOnALargeBoxFarFromItsCentre) {
+    Box("Plate", {0, -0.5f, 0}, {1000, 1, 1000});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({320, 0.6f, -410}, {0, -1, 0}, hit, 5.f));
+    EXPECT_NEAR(hit.point.y, 0.f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 0.6f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-5f);
+    EXPECT_FALSE(Physics::Raycast({320, -0.2f, -410}, {0, -1, 0}, 5.f));  // from inside: no hit
+}
+
 TEST_F(PhysicsTest, RaycastSeesARotatedBodyWhereItsTransformIs) {
     GameObject* crate = Box("Crate", {0, 0, 0}, {4, 1, 1});
     Rigidbody* rb = Body(crate, 1, false);

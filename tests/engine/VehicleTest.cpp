@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -95,6 +96,24 @@ TEST_F(VehicleTest, ThrottleUnderControlDrivesForwardAndSteersRight) {
     Seconds(1);
     EXPECT_GT(car->transform()->position().x, p.x + 0.5f);  // right is +x
     EXPECT_GT(car->steerInput, 0.99f);
+}
+
+TEST_F(VehicleTest, DrivesSmoothlyFarOutOnALargeGround) {
+    // Wheel rays meet a large ground plate exactly: no hopping, no lean, all wheels down.
+    CarController* car = MakeCar({0, 0.1f, 150});
+    Seconds(1);
+    car->externalController = true;
+    car->throttleInput = 1.f;
+    int airborne = 0;
+    float lean = 0.f;
+    for (int f = 0; f < 400; ++f) {
+        engine->Step(0.02f);
+        airborne += car->groundedWheelCount() != 4;
+        lean = std::max(lean, std::fabs(car->transform()->up().x));
+    }
+    EXPECT_EQ(airborne, 0);
+    EXPECT_LT(lean, 1e-3f);
+    EXPECT_NEAR(car->transform()->position().x, 0.f, 0.01f);
 }
 
 TEST_F(VehicleTest, TopSpeedIsModestAndBrakesStopQuickly) {
