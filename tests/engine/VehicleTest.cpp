@@ -13,7 +13,10 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/vehicle/AICarController.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/PoliceSiren.hpp"
 #include "engine/vehicle/VehicleCamera.hpp"
 #include "engine/vehicle/VehicleDashboard.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
@@ -325,6 +328,36 @@ TEST_F(VehicleTest, SceneManagerCameraAndDashboardFollowThePlayerCar) {
     engine->Step(0.02f);
     EXPECT_FALSE(manager->activePlayerVehicle);
     EXPECT_FALSE(dash->hasVehicle);
+}
+
+TEST_F(VehicleTest, AiDriverChasesItsTargetAndStopsNearIt) {
+    CarController* police = MakeCar({0, 0.1f, 0});
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition({25, 0, 30});
+    Seconds(0.5f);
+    auto* ai = police->gameObject()->AddComponent<AICarController>();
+    ai->targetsInZone.push_back(target->transform());
+    EXPECT_EQ(ai->CurrentTarget(), target->transform());
+    Seconds(15);
+    EXPECT_TRUE(police->externalController);
+    EXPECT_LT(Vector3::Distance(police->transform()->position(), target->transform()->position()), 8.f);
+    EXPECT_LT(police->speed, 3.f);
+
+    auto* siren = police->gameObject()->AddComponent<PoliceSiren>();
+    siren->redLight = GameObject::Create("Red")->AddComponent<Light>();
+    siren->blueLight = GameObject::Create("Blue")->AddComponent<Light>();
+    siren->SetSiren(true);
+    EXPECT_TRUE(siren->sirenOn());
+    int redOn = 0, blueOn = 0;
+    for (int f = 0; f < 60; ++f) {
+        engine->Step(0.02f);
+        redOn += siren->redLight->enabled();
+        blueOn += siren->blueLight->enabled();
+    }
+    EXPECT_GT(redOn, 15);
+    EXPECT_GT(blueOn, 15);
+    siren->SetSiren(false);
+    EXPECT_FALSE(siren->redLight->enabled());
 }
 
 }  // namespace

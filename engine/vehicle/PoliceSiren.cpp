@@ -1,0 +1,23 @@
+#include "engine/vehicle/PoliceSiren.hpp"
+
+#include "engine/core/Time.hpp"
+#include "engine/render/Light.hpp"
+
+namespace engine {
+
+void PoliceSiren::SetSiren(bool on) {
+    on_ = on;
+    t_ = 0.f;
+    if (Light* r = redLight.get()) r->SetEnabled(on);
+    if (Light* b = blueLight.get()) b->SetEnabled(false);
+}
+
+void PoliceSiren::Update() {
+    if (!on_) return;
+    t_ += Time::deltaTime;
+    bool red = static_cast<int>(t_ / std::max(flashInterval, 0.01f)) % 2 == 0;
+    if (Light* r = redLight.get()) r->SetEnabled(red);
+    if (Light* b = blueLight.get()) b->SetEnabled(!red);
+}
+
+}  // namespace engine
