@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kCarLayer = 8;
 constexpr int kSpoilerCount = 3;
+constexpr float kBrakePerKg = 12.f;
 
 struct CarSpec {
     const char* name;
@@ -82,6 +83,8 @@ GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
     controller->wheelRadius = s.wheelRadius;
     controller->engineForce = s.engineForce;
     controller->maxspeed = s.maxspeed;
+    // The same stopping distance for every size.
+    controller->brakeForce = kBrakePerKg * s.mass;
     car->AddComponent<CarCustomize>()->CarID = index;
 
     MaterialPtr paint = MakeMaterial(std::string(s.name) + " Paint", s.paint);
@@ -94,7 +97,9 @@ GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
     // Corners of the footprint: front right, front left, rear right, rear left.
     GameObject* dims = AddNode(car->transform(), "Dimensions");
     const float hx = s.body.x / 2.f, hz = s.body.z / 2.f;
-    const Vector3 corners[4] = {{hx, 0.f, hz}, {-hx, 0.f, hz}, {hx, 0.f, -hz}, {-hx, 0.f, -hz}};
+    // At the bottom of the body, so that they stand inside a spot's trigger whatever the suspension does.
+    const float y = s.clearance;
+    const Vector3 corners[4] = {{hx, y, hz}, {-hx, y, hz}, {hx, y, -hz}, {-hx, y, -hz}};
     const char* cornerNames[4] = {"FrontRight", "FrontLeft", "RearRight", "RearLeft"};
     for (int i = 0; i < 4; ++i) AddNode(dims->transform(), cornerNames[i], corners[i]);
 

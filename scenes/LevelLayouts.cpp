@@ -39,10 +39,11 @@ LevelLayout Base(int id, const char* map, float timer, Vector3 start, float star
 std::vector<LevelLayout> Build() {
     std::vector<LevelLayout> all;
 
-    // Level 0: the spot straight ahead, wide open.
+    // Level 0: a wide spot straight ahead, where a car stops after two seconds of throttle and a
+    // short brake.
     {
         LevelLayout l = Base(0, kMapParkingLot, 120.f, {12.f, 0.f, 10.f});
-        l.objects = {Spot(12.f, 22.f), Arrow("ForwardArrow", 12.f, 15.f)};
+        l.objects = {Arrow("ForwardArrow", 12.f, 14.f), {"ParkingTarget", -1, {12.f, 0.f, 17.f}, {}, {1.5f, 1.f, 1.6f}}};
         all.push_back(l);
     }
     // Level 1: a coned lane to a spot a little to the right.

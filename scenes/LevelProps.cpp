@@ -53,8 +53,9 @@ GameObject* ParkingSpot(const Palette& p, bool online) {
     // The spot sizes its trigger to the car once the car exists; this is its size before that.
     auto* trigger = t->AddComponent<engine::BoxCollider>();
     trigger->isTrigger = true;
-    trigger->center = {0.f, 1.f, 0.f};
-    trigger->size = {3.4f, 2.f, 6.5f};
+    // From below the ground to above a car's body: the sizing keeps the height.
+    trigger->center = {0.f, 0.75f, 0.f};
+    trigger->size = {3.4f, 2.5f, 6.5f};
     auto* line = t->AddComponent<engine::LineRenderer>();
     line->useWorldSpace = false;
     line->SetSharedMaterial(p.spotLine);
