@@ -160,7 +160,8 @@ void CarController::Gearbox(float dt) {
 
 void CarController::EnsureVehicle() {
     Rigidbody* rb = rigid();
-    btRigidBody* chassis = rb ? rb->bulletBody() : nullptr;
+    // A kinematic body is moved by the game, not by its wheels: no vehicle until it is dynamic.
+    btRigidBody* chassis = rb && !rb->isKinematic() ? rb->bulletBody() : nullptr;
     if (state_.ptr && state_.ptr->chassis == chassis && state_.ptr->body.get() == rb) return;
     DestroyVehicle();
     if (!chassis || !rb->physicsWorld()) return;
@@ -200,7 +201,7 @@ void CarController::DestroyVehicle() {
     detail::VehicleState* st = state_.ptr;
     if (!st) return;
     // A body that is gone took the vehicle out of its world already.
-    if (Rigidbody* rb = st->body.get(); rb && rb->bulletBody() == st->chassis && rb->physicsWorld())
+    if (Rigidbody* rb = st->body.get(); rb && rb->bulletBody() && rb->bulletBody() == st->chassis && rb->physicsWorld())
         rb->physicsWorld()->DetachAction(st->vehicle.get());
     delete st;
     state_.ptr = nullptr;

@@ -175,6 +175,18 @@ TEST_F(VehicleTest, EngineOffDoesNotDrive) {
     EXPECT_GT(car->speed, 5.f);
 }
 
+TEST_F(VehicleTest, KinematicCarStaysUntilMadeDynamic) {
+    CarController* car = MakeCar({0, 0, 0});
+    car->rigid()->SetKinematic(true);
+    Input::SetKey("UpArrow", true);
+    Seconds(2);
+    EXPECT_EQ(car->transform()->position(), Vector3(0, 0, 0));
+    car->rigid()->SetKinematic(false);
+    Seconds(2);
+    EXPECT_GT(car->transform()->position().z, 2.f);
+    EXPECT_EQ(car->groundedWheelCount(), 4);
+}
+
 TEST_F(VehicleTest, StopsAgainstAStaticWall) {
     CarController* car = MakeCar();
     GameObject* wall = GameObject::Create("Wall");
