@@ -37,6 +37,8 @@ void CarControllerAdditions::PreUpdate() { timer += engine::Time::deltaTime; }
 
 void CarControllerAdditions::SetParkedState(bool isParked) {
     if (!IsActivePlayerVehicle() || !LevelManager::instance) return;
+    // The spot keeps reporting the parked car after the finish; the result screen has no guide.
+    if (isParked && LevelManager::instance->finished) return;
     if (auto* guide = LevelManager::instance->pressToParkGuide.get()) guide->SetActive(isParked);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "garage/CarCustomize.hpp"
+#include "levels/CarControllerAdditions.hpp"
 #include "scenes/SceneBuild.hpp"
 
 namespace scenes {
@@ -79,7 +80,7 @@ GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
     auto* body = car->AddComponent<engine::Rigidbody>();
     body->SetMass(s.mass);
     body->SetAngularDrag(0.5f);
-    auto* controller = car->AddComponent<engine::CarController>();
+    auto* controller = car->AddComponent<CarControllerAdditions>();
     controller->wheelRadius = s.wheelRadius;
     controller->engineForce = s.engineForce;
     controller->maxspeed = s.maxspeed;

@@ -11,6 +11,7 @@
 #include "levels/BarrierLogo.hpp"
 #include "levels/ContainerProps.hpp"
 #include "levels/ObstacleProps.hpp"
+#include "levels/ParkingTarget.hpp"
 #include "levels/PropCar.hpp"
 #include "levels/PropTables.hpp"
 #include "online/BarrierManagerNetwork.hpp"
@@ -59,9 +60,17 @@ GameObject* ParkingSpot(const Palette& p, bool online) {
     auto* line = t->AddComponent<engine::LineRenderer>();
     line->useWorldSpace = false;
     line->SetSharedMaterial(p.spotLine);
-    AddBox(t->transform(), "BgSurface", {0.f, 0.01f, 0.f}, {3.4f, 0.01f, 6.5f}, p.spotSurface, false);
+    GameObject* surface = AddBox(t->transform(), "BgSurface", {0.f, 0.01f, 0.f}, {3.4f, 0.01f, 6.5f}, p.spotSurface, false);
+    auto* spot = t->AddComponent<ParkingTarget>();
+    spot->targetLine = line;
+    spot->BgSurface = surface->GetComponent<engine::MeshRenderer>();
+    spot->incorrectColor = {1.f, 0.2f, 0.2f, 1.f};
+    spot->correctColor = {0.2f, 1.f, 0.3f, 1.f};
+    spot->alpha = 0.35f;
+    spot->triggerSensibility = {0.3f, 0.5f};
     const Vector3 corners[4] = {{1.7f, 0.f, 3.25f}, {-1.7f, 0.f, 3.25f}, {1.7f, 0.f, -3.25f}, {-1.7f, 0.f, -3.25f}};
-    for (int i = 0; i < 4; ++i) AddNode(t->transform(), "Corner" + std::to_string(i), corners[i]);
+    for (int i = 0; i < 4; ++i)
+        spot->dimensionsTransform[i] = AddNode(t->transform(), "Corner" + std::to_string(i), corners[i])->transform();
     return t;
 }
 

@@ -121,7 +121,11 @@ LevelLoader* BuildMap(const std::string& map) {
 
     // The rules come before the loader on the one object: the loader's creation step calls them.
     GameObject* level = GameObject::Create("LevelManager");
-    level->AddComponent<LevelManager>();
+    auto* rules = level->AddComponent<LevelManager>();
+    rules->pressToParkGuide = hud.pressToParkGuide;
+    rules->collisionText = hud.collisionText;
+    rules->secondsText = hud.secondsText;
+    rules->minsText = hud.minsText;
     auto* loader = level->AddComponent<LevelLoader>();
     loader->levelProps = engine::Assets::Get<LevelElements>(kLevelElementsAsset);
     loader->levelPropsOnline = engine::Assets::Get<LevelElements>(kLevelElementsOnlineAsset);

@@ -130,6 +130,8 @@ TEST_F(ParkingLevel, ParkedCarStoppedInNeutralFinishesTheLevel) {
     StopInNeutral();  // the car's body now moves with the physics world, which reports the spot
     Step(3);
     EXPECT_TRUE(rules->finished);
+    Step(5);
+    EXPECT_FALSE(guide->activeSelf()) << "the spot's later reports keep the guide off the result screen";
     EXPECT_EQ(PlayerProfile::SuccessParks, 1);
     EXPECT_EQ(PrefKeys::PassedLevel.Get(4), 1);
     EXPECT_GE(PlayerProfile::PlayerCoins, 1000 + 2 * 58);
