@@ -6,7 +6,6 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/vehicle/CarController.hpp"
 #include "garage/CarCustomize.hpp"
 #include "levels/CarControllerAdditions.hpp"
 #include "scenes/SceneBuild.hpp"

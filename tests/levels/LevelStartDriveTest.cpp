@@ -11,7 +11,7 @@ using engine::Vector3;
 
 // Level 0 as the player meets it, with every car: the car at the start pose, control once the
 // HUD's fade-in has run the start routine, and two seconds of throttle with a half-second brake
-// stop it, in neutral, with all four corners inside the spot.
+// stop it, in neutral, with all four corners inside the spot, and win the level.
 TEST_F(LevelSceneTest, LevelZeroIsParkedByTwoSecondsOfThrottleAndAShortBrake) {
     engine::Resources::SetContentRoot(QM_CONTENT_DIR);
     const LevelLayout& level = LevelLayouts()[0];
@@ -26,7 +26,9 @@ TEST_F(LevelSceneTest, LevelZeroIsParkedByTwoSecondsOfThrottleAndAShortBrake) {
         EXPECT_LT(Vector3::Distance(car->transform()->position(), level.startPosition), 1e-4f);
 
         auto* controller = car->GetComponent<engine::CarController>();
-        engine_->StepSeconds(7.f, dt);
+        engine_->StepSeconds(1.f, dt);
+        EXPECT_FALSE(controller->canControl) << "the car waits for the start routine";
+        engine_->StepSeconds(6.f, dt);
         ASSERT_TRUE(controller->canControl);
 
         auto hold = [&](KeyCode key, float seconds) {
@@ -51,5 +53,6 @@ TEST_F(LevelSceneTest, LevelZeroIsParkedByTwoSecondsOfThrottleAndAShortBrake) {
         const engine::Bounds area = spot->GetComponent<engine::BoxCollider>()->bounds();
         for (engine::Transform* corner : car->transform()->Find("Dimensions")->children())
             EXPECT_TRUE(area.Contains(corner->position())) << corner->gameObject()->name;
+        EXPECT_TRUE(LevelManager::instance->finished) << "parked, stopped and in neutral wins the level";
     }
 }
