@@ -64,7 +64,8 @@ void Build(Level& level, Vector3 carPosition) {
 
     GameObject* car = GameObject::Create("PlayerCar");
     car->layer = 8;
-    car->AddComponent<Rigidbody>()->SetKinematic(true);
+    // Held in place without a ground under it: no gravity, nothing pushing.
+    car->AddComponent<Rigidbody>()->SetUseGravity(false);
     level.car = car->AddComponent<CarControllerAdditions>();
     GameObject* body = Child(car, "Body", {0.f, 0.6f, 0.f});
     body->tag = "Player";
@@ -98,7 +99,8 @@ std::unique_ptr<Level> OpenLevel(Vector3 carPosition) {
     Application::SetPersistentDataPath((std::filesystem::temp_directory_path() / "qm-parking-bench").string());
     PlayerPrefs::DeleteAll();
     PrefKeys::IsOffline.Set();
-    PrefKeys::IsTestCar.Set(0);  // keeps the loader from reading a level file
+    PrefKeys::IsTestCar.Set(0);       // keeps the loader from reading a level file
+    PrefKeys::PassedLevel.Set(0, 1);  // no first-level control choice stopping the time
     auto level = std::make_unique<Level>();
     Level* l = level.get();
     level->engine = std::make_unique<Engine>(std::vector<SceneInfo>{{"Map", [l, carPosition](Scene&) { Build(*l, carPosition); }}});
@@ -107,7 +109,7 @@ std::unique_ptr<Level> OpenLevel(Vector3 carPosition) {
     LevelManager::instance->SetCarController(level->car.get(), true);
     LevelManager::instance->IsOfflineGame = true;
     LevelLoader::instance->LevelLoaded = true;
-    LevelLoader::instance->allLevelData.timer = 1e9f;  // never times out while measured
+    LevelLoader::instance->allLevelData.timer = 1e5f;  // never times out while measured
     level->engine->StepFrames(5, kFrame);
     return level;
 }

@@ -261,3 +261,17 @@ TEST_F(ParkingLevel, WinAndLooseObjectsEndTheLevel) {
     rules->IsLoose();
     EXPECT_TRUE(loose->activeSelf());
 }
+
+TEST_F(ParkingLevel, ResultScreenGetsTheAwardsAndTheWholeSecondsLeft) {
+    Boot();
+    hud->FinishCoins = Label("FinishCoins");
+    hud->FinishTime = Label("FinishTime");
+    hud->FinishExp = Label("FinishExp");
+    Step();
+    rules->timer = 12.7f;
+    rules->FinishLevel();
+    StepSeconds(14.f);
+    EXPECT_EQ(hud->FinishTime->text, "24") << "12 whole seconds, two coins each";
+    EXPECT_EQ(hud->FinishCoins->text, std::to_string(rules->TempCoins));
+    EXPECT_EQ(hud->FinishExp->text, std::to_string(rules->TempXP));
+}
