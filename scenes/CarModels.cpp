@@ -104,11 +104,11 @@ GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
     for (int i = 0; i < 4; ++i) AddNode(dims->transform(), cornerNames[i], corners[i]);
 
     GameObject* wheels = AddNode(car->transform(), "Wheels");
+    // Each wheel is a pivot holding a copy of the wheel model, which a wheel change replaces.
     auto place = [&](const char* name, float x, float z) {
-        GameObject* w = engine::Instantiate(wheel, wheels->transform());
-        w->name = name;
-        w->transform()->localPosition = {x, s.wheelRadius, z};
-        return w->transform();
+        GameObject* pivot = AddNode(wheels->transform(), name, {x, s.wheelRadius, z});
+        engine::Instantiate(wheel, pivot->transform());
+        return pivot->transform();
     };
     controller->FrontLeftWheelTransform = place("FL", -s.track, s.axle);
     controller->FrontRightWheelTransform = place("FR", s.track, s.axle);

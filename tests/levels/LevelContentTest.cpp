@@ -201,3 +201,24 @@ TEST_F(LevelContentTest, LevelZeroHasItsSpotStraightAheadWithNothingInTheWay) {
         EXPECT_TRUE(o->GetComponentsInChildren<engine::BoxCollider>().empty()) << o->name << " blocks the way";
     }
 }
+
+TEST_F(LevelContentTest, RandomWheelsFitACatalogueWheelOnlyWhenAsked) {
+    Open("ParkingLot");
+    const GameObject* model = AllowedCar::Instance()->cars[2].car.get();
+    std::set<std::string> wheelNames;
+    for (const auto& w : WheelCatalogue::Instance()->wheels) wheelNames.insert(w.wheel->name + "(Clone)");
+    auto fitted = [](GameObject* car) {
+        engine::Transform* pivot = car->GetComponent<engine::CarController>()->FrontLeftWheelTransform.get();
+        return engine::Ref<GameObject>(pivot->GetChild(pivot->childCount() - 1)->gameObject());
+    };
+    for (bool randomize : {false, true}) {
+        SCOPED_TRACE(randomize);
+        GameObject* car = engine::Instantiate(model);
+        const engine::Ref<GameObject> before = fitted(car);
+        car->AddComponent<RandomizeColor>()->randomizeWheels = randomize;
+        engine_->Step(dt);
+        const engine::Ref<GameObject> after = fitted(car);
+        EXPECT_EQ(after == before, !randomize) << "a wheel change fits a new copy";
+        EXPECT_TRUE(wheelNames.count(after->name)) << after->name;
+    }
+}
