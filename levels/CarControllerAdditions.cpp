@@ -2,9 +2,11 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/ui/WaypointIndicator.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "garage/CarCustomize.hpp"
 #include "levels/LevelManager.hpp"
+#include "online/Test.hpp"
 
 bool CarControllerAdditions::IsActivePlayerVehicle() const {
     auto* manager = engine::VehicleSceneManager::Instance();
@@ -17,6 +19,12 @@ void CarControllerAdditions::StartStep() {
     canStart = false;
     canControl = false;
     Play();
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (scene && scene->name() == "VsCarsScene") return;
+    if (auto* marker = GetComponent<engine::WaypointIndicator>()) {
+        marker->SetEnabled(true);
+        if (auto* player = GetComponent<::Test>()) marker->description = player->playerName;
+    }
 }
 
 void CarControllerAdditions::Play() {

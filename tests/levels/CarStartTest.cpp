@@ -54,3 +54,13 @@ TEST_F(ParkingLevel, TestDriveCarAndPlainCarKeepControl) {
         EXPECT_FALSE(car->waitRoutine);
     }
 }
+
+TEST_F(ParkingLevel, StartStepShowsTheWaypointWithThePlayersName) {
+    carHasCustomize = true;
+    carHasWaypoint = true;
+    Boot();
+    Step();
+    auto* marker = car->GetComponent<engine::WaypointIndicator>();
+    EXPECT_TRUE(marker->enabled());
+    EXPECT_EQ(marker->description, "ACE");
+}

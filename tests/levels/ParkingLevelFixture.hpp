@@ -29,6 +29,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "engine/vehicle/VehicleDashboard.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
+#include "engine/ui/WaypointIndicator.hpp"
 #include "garage/CarCustomize.hpp"
 #include "levels/CanvasManager.hpp"
 #include "levels/CarControllerAdditions.hpp"
@@ -36,6 +37,7 @@
 #include "levels/LevelManager.hpp"
 #include "levels/ModeManager.hpp"
 #include "levels/ParkingTarget.hpp"
+#include "online/Test.hpp"
 
 namespace parking_test {
 
@@ -74,6 +76,7 @@ protected:
     // Scene options, set by a test before Boot.
     bool carHasCustomize = false;
     bool carIsTestDrive = false;
+    bool carHasWaypoint = false;  // a disabled waypoint indicator, and the networked player named "ACE"
     bool testDriveMode = false;
     float levelTime = 60.f;
     bool withServices = false;  // the ads and analytics services
@@ -166,6 +169,10 @@ protected:
         g->layer = 8;
         car = g->AddComponent<CarControllerAdditions>();
         if (carHasCustomize) g->AddComponent<CarCustomize>()->IsTestDrive = carIsTestDrive;
+        if (carHasWaypoint) {
+            g->AddComponent<engine::WaypointIndicator>()->SetEnabled(false);
+            g->AddComponent<::Test>()->playerName = "ACE";
+        }
         GameObject* b = Child(g, "Body");
         b->tag = "Player";
         b->layer = 8;
