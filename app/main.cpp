@@ -2,26 +2,52 @@
 //
 //   quellmark [--data DIR] run --script FILE   headless on the fixed clock, as fast as it goes
 //   quellmark [--data DIR]                     commands typed on standard input, paced to real time
+//   quellmark save-level DIR [N ...]           writes the level files of the level-design scenes into DIR
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "app/runner/GameInput.hpp"
 #include "app/runner/ScriptRunner.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "scenes/BuildList.hpp"
+#include "scenes/LevelDesign.hpp"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: quellmark [--data DIR] [run --script FILE]\n";
+    std::cerr << "usage: quellmark [--data DIR] [run --script FILE]\n"
+                 "       quellmark save-level DIR [LEVEL ...]\n";
     return runner::kBadScript;
+}
+
+// The design scenes read preferences like a driving scene; a player's stored hand-over keys must
+// not change what they save, so the tool works in a data folder of its own.
+int SaveLevel(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    std::vector<int> levels;
+    for (int i = 3; i < argc; ++i) {
+        char* end = nullptr;
+        long n = std::strtol(argv[i], &end, 10);
+        if (!*argv[i] || *end || n < 0) return Usage();
+        levels.push_back(static_cast<int>(n));
+    }
+    auto scratch = std::filesystem::temp_directory_path() / ("quellmark-save-" + std::to_string(::getpid()));
+    engine::Application::SetPersistentDataPath(scratch.string());
+    int rc = scenes::SaveLevels(argv[2], levels);
+    std::filesystem::remove_all(scratch);
+    return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "save-level") return SaveLevel(argc, argv);
     std::string dataDir, script;
     bool run = false;
     for (int i = 1; i < argc; ++i) {

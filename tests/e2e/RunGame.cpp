@@ -14,23 +14,45 @@ Result::~Result() {
     if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
 }
 
-Result RunGame(const std::string& script, const std::string& prefsJson) {
-    Result r;
+namespace {
+
+std::string FreshDir() {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() / ("qm-e2e-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
-    r.dataDir = dir.string();
-    if (!prefsJson.empty()) std::ofstream(dir / "prefs.json") << prefsJson;
-    auto file = dir / "test.qms";
-    std::ofstream(file) << script;
-    std::string cmd = std::string("'") + QM_BINARY + "' --data '" + r.dataDir + "' run --script '" + file.string() + "' 2>&1";
+    return dir.string();
+}
+
+void Run(Result& r, const std::string& args) {
+    std::string cmd = std::string("'") + QM_BINARY + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
+    if (!p) return;
     std::array<char, 4096> buf;
     size_t n;
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+Result RunGame(const std::string& script, const std::string& prefsJson) {
+    Result r;
+    r.dataDir = FreshDir();
+    std::filesystem::path dir = r.dataDir;
+    if (!prefsJson.empty()) std::ofstream(dir / "prefs.json") << prefsJson;
+    auto file = dir / "test.qms";
+    std::ofstream(file) << script;
+    Run(r, "--data '" + r.dataDir + "' run --script '" + file.string() + "' </dev/null");
+    return r;
+}
+
+Result RunProgram(const std::string& args) {
+    Result r;
+    r.dataDir = FreshDir();
+    std::string expanded = args;
+    for (size_t at; (at = expanded.find("{data}")) != std::string::npos;) expanded.replace(at, 6, r.dataDir);
+    Run(r, expanded + " </dev/null");
     return r;
 }
 

@@ -15,4 +15,8 @@ struct Result {
 /// and everything it printed. `prefsJson`, when given, is written as the preference file first.
 Result RunGame(const std::string& script, const std::string& prefsJson = "");
 
+/// Runs `quellmark ARGS` (ARGS already quoted for the shell); every "{data}" in ARGS stands for
+/// the result's fresh, empty dataDir.
+Result RunProgram(const std::string& args);
+
 }  // namespace e2e
