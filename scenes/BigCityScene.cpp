@@ -1,9 +1,14 @@
 #include "scenes/BigCityScene.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/vehicle/VehicleDashboard.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
+#include "engine/render/Material.hpp"
 #include "garage/AllowedCar.hpp"
 #include "levels/LevelLoader.hpp"
 #include "levels/ModeManager.hpp"
@@ -35,10 +40,42 @@ constexpr Pose kSpawnPoints[] = {
 // The open square in the middle of the city.
 constexpr Pose kMainCar{{0.f, kCarY, -10.f}, 0.f};
 
+// Blocks of 30 m every 50 m, so the streets between them are 20 m wide; the middle block is the
+// square, and the ring of blocks around it holds a park.
+constexpr int kBlocks = 3;  // blocks on each side of the square
+constexpr float kPitch = 50.f, kBlock = 30.f;
+
+void BuildCity() {
+    GameObject* city = GameObject::Create("City");
+    Transform* root = city->transform();
+    const auto buildings = MakeMaterial("BigCity Buildings", {0.6f, 0.58f, 0.55f});
+    const auto towers = MakeMaterial("BigCity Towers", {0.45f, 0.5f, 0.58f});
+    const auto grass = MakeMaterial("BigCity Park", {0.25f, 0.5f, 0.22f});
+    const auto walks = MakeMaterial("BigCity Sidewalks", {0.5f, 0.5f, 0.5f});
+    for (int i = -kBlocks; i <= kBlocks; ++i) {
+        for (int j = -kBlocks; j <= kBlocks; ++j) {
+            const float x = i * kPitch, z = j * kPitch;
+            const std::string name = "Block " + std::to_string(i) + "," + std::to_string(j);
+            if (i == 0 && j == 0) continue;  // the square
+            // A flat sidewalk slab under every block; it is drawn only, so cars never hop on kerbs.
+            AddBox(root, name + " Sidewalk", {x, 0.01f, z}, {kBlock + 3.f, 0.02f, kBlock + 3.f}, walks, false);
+            if (i == 1 && j == 1) {
+                AddBox(root, name + " Park", {x, 0.02f, z}, {kBlock, 0.02f, kBlock}, grass, false);
+                continue;
+            }
+            // Taller towers towards the middle, lower houses at the edge.
+            const int ring = std::max(std::abs(i), std::abs(j));
+            const float height = 30.f - 7.f * static_cast<float>(ring) + static_cast<float>((i * 7 + j * 13 + 40) % 4) * 2.f;
+            AddBox(root, name, {x, height / 2.f, z}, {kBlock, height, kBlock}, ring == 1 ? towers : buildings);
+        }
+    }
+}
+
 }  // namespace
 
 void BuildBigCity(Scene&) {
     LevelLoader* loader = BuildMap(kMapBigCity);
+    BuildCity();
 
     GameObject* spawns = GameObject::Create("SpawnPoints");
     std::vector<Ref<GameObject>> points;

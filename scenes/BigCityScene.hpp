@@ -7,8 +7,8 @@ namespace scenes {
 /// Seconds of a test drive in the city.
 inline constexpr float kTestDriveSeconds = 60.f;
 
-/// Builds the city into the scene being built: the map's streets and blocks, the kit, the HUD, the
-/// mode panels, the traffic starter and the loader, then the test car's spawn points and a car
+/// Builds the city into the scene being built: the map's ground, kit, HUD, mode panels, traffic
+/// starter and loader, then the streets and buildings, the test car's spawn points and a car
 /// placed on the square.
 void BuildBigCity(engine::Scene& scene);
 

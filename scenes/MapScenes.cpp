@@ -56,14 +56,8 @@ MapLook LookOf(const std::string& map) {
         return {{15.f, -0.5f, 25.f}, 140.f, {0.22f, 0.22f, 0.24f}, {0.55f, 0.55f, 0.6f},
                 {{{-10.f, 8.f, 25.f}, {10.f, 16.f, 60.f}}, {{40.f, 10.f, 25.f}, {10.f, 20.f, 60.f}},
                  {{15.f, 6.f, -12.f}, {60.f, 12.f, 6.f}}, {{15.f, 6.f, 66.f}, {60.f, 12.f, 6.f}}}};
-    if (map == kMapBigCity) {
-        MapLook city{{0.f, -0.5f, 0.f}, 420.f, {0.25f, 0.25f, 0.27f}, {0.6f, 0.58f, 0.55f}, {}};
-        // A grid of city blocks with 20 m streets between them.
-        for (int i = -3; i <= 3; ++i)
-            for (int j = -3; j <= 3; ++j)
-                if (i != 0 || j != 0) city.blocks.push_back({{i * 50.f, 7.f, j * 50.f}, {30.f, 14.f, 30.f}});
-        return city;
-    }
+    // The city's ground; its streets and buildings are built by scenes/BigCityScene.cpp.
+    if (map == kMapBigCity) return {{0.f, -0.5f, 0.f}, 420.f, {0.25f, 0.25f, 0.27f}, {0.6f, 0.58f, 0.55f}, {}};
     return {{15.f, -0.5f, 25.f}, 120.f, {0.3f, 0.3f, 0.32f}, {0.7f, 0.7f, 0.7f},
             {{{-8.f, 0.15f, 25.f}, {0.4f, 0.3f, 80.f}}, {{40.f, 0.15f, 25.f}, {0.4f, 0.3f, 80.f}},
              {{15.f, 0.15f, -8.f}, {48.f, 0.3f, 0.4f}}, {{15.f, 0.15f, 62.f}, {48.f, 0.3f, 0.4f}}}};

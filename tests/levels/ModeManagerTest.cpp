@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -158,9 +159,13 @@ TEST_F(ModeTest, TestDriveSpawnsTheCatalogueCarAtASpawnPointWithTrafficAroundIt)
     EXPECT_EQ(m->trafficStarter->starts[0].trafficCars, 15);
     EXPECT_EQ(m->trafficStarter->starts[0].player.get(), car->transform());
 
-    // The test car keeps its control through the level start.
-    engine_->StepSeconds(4.f, dt);
+    // The test car is the player's at once, before the level's start routine would give control.
+    const Vector3 from = car->transform()->position();
+    Input::SetKey("UpArrow", true);
+    engine_->StepSeconds(2.f, dt);
+    Input::SetKey("UpArrow", false);
     EXPECT_TRUE(car->GetComponent<CarController>()->canControl);
+    EXPECT_GT(Vector3::Distance(from, car->transform()->position()), 3.f) << "the test car drives off";
 }
 
 TEST_F(ModeTest, EverySpawnPointServesAndAMissingCarIsLogged) {
@@ -326,5 +331,20 @@ TEST_F(ModeTest, CarsPassThroughEachOtherInAParkingLevelAndCollideInFreeRide) {
         engine_->StepSeconds(2.f, dt);
         const bool passed = a->transform()->position().x > b->transform()->position().x;
         EXPECT_EQ(passed, !freeRide);
+    }
+}
+
+TEST_F(ModeTest, EveryCitySpawnPointFacesAnOpenStreet) {
+    Open("BigCity");
+    Step();
+    ModeManager* m = modes();
+    ASSERT_EQ(m->SpawnPoints.size(), 4u);
+    for (const auto& p : m->SpawnPoints) {
+        SCOPED_TRACE(p->name);
+        Transform* t = p->transform();
+        const Vector3 eye = t->position() + Vector3{0.f, 1.f, 0.f};
+        EXPECT_FALSE(Physics::Raycast(eye, t->forward(), 40.f, ~(1 << 8))) << "a building ahead";
+        EXPECT_FALSE(Physics::Raycast(eye, t->right(), 6.f, ~(1 << 8))) << "a building beside";
+        EXPECT_FALSE(Physics::Raycast(eye, -t->right(), 6.f, ~(1 << 8))) << "a building beside";
     }
 }
