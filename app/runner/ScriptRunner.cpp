@@ -110,6 +110,9 @@ void ScriptRunner::Show() {
             out_ << "  toggle " << go->Path() << (tg->isOn() ? " on" : " off") << "\n";
         if (auto* s = go->GetComponent<Slider>(); s && IsVisible(s))
             out_ << "  slider " << go->Path() << " " << s->value() << "\n";
+        // A layer part way through a fade (a fully clear or fully opaque one is not a fade).
+        if (auto* g = go->GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled() && g->alpha > 0.f && g->alpha < 1.f)
+            out_ << "  fade   " << go->Path() << " " << g->alpha << "\n";
     });
     // What can be heard right now.
     ForEachLoadedObject([&](GameObject* go) {

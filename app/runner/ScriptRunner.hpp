@@ -28,7 +28,8 @@ public:
     ScriptRunner(engine::Engine& engine, std::ostream& out, InputSink input, bool paceToWallClock = false);
     /// Runs every line of `in`; `file` names it in messages.
     int Run(std::istream& in, const std::string& file);
-    /// Prints the active scene, then every visible text and button by its object path.
+    /// Prints the active scene, then every visible text and button by its object path, the fills,
+    /// toggles and sliders, and the layers part way through a fade.
     void Show();
 
     static constexpr float kFrame = 1.f / 60.f;

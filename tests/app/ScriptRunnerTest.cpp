@@ -20,6 +20,7 @@ struct Fixture {
                         ui::PushButton(c->transform(), "Play Button", "PLAY", [this] { ++clicks; });
                         ui::PushButton(c->transform(), "Locked", "NO")->interactable = false;
                         ui::Label(c->transform(), "Hidden", "SECRET")->gameObject()->SetActive(false);
+                        GameObject::Create("Fade", c->transform())->AddComponent<CanvasGroup>()->alpha = 0.f;
                     }}}};
     std::ostringstream out;
     ScriptRunner runner{engine, out, {[this](const std::string& k, bool d) {
@@ -44,6 +45,10 @@ TEST(ScriptRunner, ShowListsVisibleTextsAndButtonsByPath) {
               "  text   Canvas/Title \"HELLO WORLD\"\n"
               "  button Canvas/Play Button \"PLAY\"\n"
               "  button Canvas/Locked \"NO\" (locked)\n");
+    f.out.str("");
+    GameObject::Find("Canvas/Fade")->GetComponent<CanvasGroup>()->alpha = 0.25f;
+    EXPECT_EQ(f.Run("show\n"), runner::kOk);
+    EXPECT_NE(f.out.str().find("  fade   Canvas/Fade 0.25\n"), std::string::npos) << f.out.str();
 }
 
 TEST(ScriptRunner, ClicksExpectationsAndKeys) {
