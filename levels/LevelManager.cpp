@@ -93,8 +93,10 @@ void LevelManager::Update() {
 }
 
 void LevelManager::ShowCountdown() {
-    const int minutes = static_cast<int>(std::floor(timer / 60.f));
-    const int seconds = static_cast<int>(std::floor(timer - 60.f * static_cast<float>(minutes)));
+    // The last frame of a level overshoots below zero; the display stops at 00:00, not "-01:59".
+    const float shown = std::max(timer, 0.f);
+    const int minutes = static_cast<int>(std::floor(shown / 60.f));
+    const int seconds = static_cast<int>(std::floor(shown - 60.f * static_cast<float>(minutes)));
     if (secondsText) secondsText->text = TwoDigits(seconds);
     if (minsText) minsText->text = TwoDigits(minutes);
 }

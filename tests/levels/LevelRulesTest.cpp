@@ -39,6 +39,10 @@ TEST_F(ParkingLevel, CountdownRunsOnGameTimeAndTimesOutOnce) {
     EXPECT_NEAR(rules->timer, 0.5f, 0.02f);
     EXPECT_FALSE(rules->finished);
     StepSeconds(0.6f);
+    EXPECT_LT(rules->timer, 0.f);
+    EXPECT_EQ(rules->minsText->text, "00") << "the overshoot below zero is not shown";
+    EXPECT_EQ(rules->secondsText->text, "00");
+    StepSeconds(0.6f);
     EXPECT_TRUE(rules->lost);
     EXPECT_TRUE(rules->finished);
     EXPECT_EQ(lostReason->text, "TIME OUT");
