@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "core/LoaderManager.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Application.hpp"
@@ -9,6 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
 #include "scenes/BuildList.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 using namespace engine;
 
@@ -16,15 +15,6 @@ namespace {
 
 class LoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qm-loader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        Application::SetPersistentDataPath(dir_.string());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     static std::vector<SceneInfo> List(bool withBar = true) {
         return {{"ScreenLoader", withBar ? scenes::BuildScreenLoader
                                          : [](Scene&) { GameObject::Create("Loader")->AddComponent<LoaderManager>(); }},
@@ -40,7 +30,7 @@ protected:
         }
         return frames;
     }
-    std::filesystem::path dir_;
+    TestDataFolder data_{"qm-loader"};
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/PlayerProgressFile.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/FileIO.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 inline const std::string kProgressFixtures = QM_SOURCE_DIR "/../shared/fixtures/progress";
 
@@ -138,18 +139,13 @@ inline void SetProfile(const PlayerProgressFile::Values& v) {
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qm-profile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir_);
-        engine::Application::SetPersistentDataPath(dir_.string());
         ResetProfile();
     }
     void TearDown() override {
         engine::FailNextAtomicWriteAfter(-1);
-        std::filesystem::remove_all(dir_);
         ResetProfile();
     }
 
-    std::filesystem::path dir_;
+    TestDataFolder data_{"qm-profile"};
+    const std::filesystem::path dir_ = data_.path();
 };

@@ -21,16 +21,13 @@
 #include "engine/services/Analytics.hpp"
 #include "engine/services/Haptics.hpp"
 #include "scenes/ServicesContent.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 class ServicesFixture : public ::testing::Test {
 protected:
     static constexpr float dt = 1.f / 60.f;
 
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qm-core-services-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        engine::Application::SetPersistentDataPath(dir_);
-        engine::PlayerPrefs::Load();
         engine::MobileAds::Settings() = engine::AdsSettings{};
         engine::Analytics::simulatedStatus = engine::DependencyStatus::Available;
         engine::AudioLog::Clear();
@@ -39,7 +36,6 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     /// Boots an engine whose first scene holds the services (built `copies` times).
@@ -61,6 +57,7 @@ protected:
         return go->GetComponent<engine::AudioSource>();
     }
 
-    std::string dir_;
+    TestDataFolder data_{"qm-core-services"};
+    const std::string dir_ = data_.str();
     std::unique_ptr<engine::Engine> engine_;
 };

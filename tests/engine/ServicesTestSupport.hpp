@@ -12,26 +12,23 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 class ServicesTest : public ::testing::Test {
 protected:
     static constexpr float dt = 1.f / 60.f;
 
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qm-services-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        engine::Application::SetPersistentDataPath(dir_);
-        engine::PlayerPrefs::Load();
         engine_ = std::make_unique<engine::Engine>(std::vector<engine::SceneInfo>{{"Main", nullptr}});
         engine_->Boot(0);
     }
     void TearDown() override {
         engine_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     engine::Engine& E() { return *engine_; }
 
-    std::string dir_;
+    TestDataFolder data_{"qm-services"};
+    const std::string dir_ = data_.str();
     std::unique_ptr<engine::Engine> engine_;
 };

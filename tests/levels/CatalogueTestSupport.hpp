@@ -8,17 +8,10 @@
 #include <unistd.h>
 
 #include "engine/core/Application.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 class CatalogueFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qm-catalogue-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        engine::Application::SetPersistentDataPath(dir_.string());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
+    TestDataFolder data_{"qm-catalogue"};
+    const std::filesystem::path dir_ = data_.path();
 };

@@ -38,6 +38,8 @@
 #include "levels/ModeManager.hpp"
 #include "levels/ParkingTarget.hpp"
 #include "online/Test.hpp"
+#include "tests/core/ProfileTestSupport.hpp"
+#include "tests/support/TestDataFolder.hpp"
 
 namespace parking_test {
 
@@ -82,15 +84,10 @@ protected:
     bool withServices = false;  // the ads and analytics services
 
     std::unique_ptr<engine::Engine> engine_;
-    std::filesystem::path dir_;
+    TestDataFolder data_{"qm-parking"};
+    const std::filesystem::path dir_ = data_.path();
 
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qm-parking-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir_);
-        engine::Application::SetPersistentDataPath(dir_.string());
-        engine::PlayerPrefs::Load();
         ResetProfile();
         engine::Random::InitState(1234);
         // A single-player drive; the test-car key keeps the loader from reading a level file.
@@ -102,23 +99,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         engine::Input::Reset();
-        std::filesystem::remove_all(dir_);
         ResetProfile();
-    }
-
-    static void ResetProfile() {
-        using P = PlayerProfile;
-        P::CompletedLevels = 0;
-        P::PlayerCoins = 0;
-        P::GameProgress = 0.f;
-        P::CarCustomizationData.clear();
-        P::Exp = 0;
-        P::Level = 1;
-        P::ParkPercent = 0.f;
-        P::SuccessParks = 0;
-        P::FaildParks = 0;
-        P::CompletedLevelsTotal = 0;
-        P::ShowAds = true;
     }
 
     /// Builds and opens the scene; the car is the player's, the level is loaded and running.
