@@ -7,17 +7,6 @@
 
 #include "tests/e2e/RunGame.hpp"
 
-namespace {
-
-nlohmann::json PrefsAfter(const e2e::Result& r) {
-    std::ifstream in(r.dataDir + "/prefs.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
-}
-
-}  // namespace
-
 // The demo that scripts/play runs: cold start, level 0 from its card, won, the next level, and
 // back to the garage.
 TEST(Career, ThePlayDemoRunsFromTheGarageThroughTwoLevelsBackToTheGarage) {
@@ -29,7 +18,7 @@ TEST(Career, ThePlayDemoRunsFromTheGarageThroughTwoLevelsBackToTheGarage) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("SUCCESS PARK"), std::string::npos) << r.output;
 
-    const nlohmann::json after = PrefsAfter(r);
+    const nlohmann::json after = e2e::PrefsAfter(r);
     ASSERT_TRUE(after.is_object());
     EXPECT_EQ(after["currentLevel"]["i"], 1);
     EXPECT_EQ(after["PassedLevel_0"]["i"], 1);
@@ -58,7 +47,7 @@ TEST(Career, SkippingTheLastLevelAfterTheRewardedAdReturnsToTheGarage) {
     EXPECT_EQ(r.output.find("LEVEL SKIPPED", skipped + 1), std::string::npos);
     EXPECT_NE(r.output.find("SE ACABO EL JJUEGOooooOOoOoO"), std::string::npos);
 
-    const nlohmann::json after = PrefsAfter(r);
+    const nlohmann::json after = e2e::PrefsAfter(r);
     ASSERT_TRUE(after.is_object());
     EXPECT_EQ(after["PassedLevel_11"]["i"], 1);
     EXPECT_EQ(after["currentLevel"]["i"], 11) << "currentLevel stays";

@@ -19,13 +19,6 @@ const char* kLevelZero =
 
 const char* kPickControls = "seconds 0.5\nclick LevelCanvas/FirstControls/Window/Buttons/Arrows\n";
 
-nlohmann::json PrefsAfter(const e2e::Result& r) {
-    std::ifstream in(r.dataDir + "/prefs.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
-}
-
 // The text that the last "show" printed for the object at `path`.
 std::string Shown(const std::string& output, const std::string& path) {
     const std::string key = path + " \"";
@@ -85,7 +78,7 @@ TEST(ParkingLevel, LevelZeroParkedInNeutralCreditsTheRewardsAndThePassKeys) {
     EXPECT_GT(PlayerProfile::ParkPercent, 90.f);
     EXPECT_LE(PlayerProfile::ParkPercent, 100.f);
 
-    const nlohmann::json prefs = PrefsAfter(r);
+    const nlohmann::json prefs = e2e::PrefsAfter(r);
     ASSERT_TRUE(prefs.is_object());
     EXPECT_EQ(prefs["PassedLevel_0"]["i"], 1);
     EXPECT_EQ(prefs["StarsLevel_0"]["i"], 3);
@@ -102,7 +95,7 @@ TEST(ParkingLevel, TimeRunsOutOnLevelZero) {
     LoadProfileOf(r);
     EXPECT_EQ(PlayerProfile::FaildParks, 1);
     EXPECT_EQ(PlayerProfile::SuccessParks, 0);
-    const nlohmann::json prefs = PrefsAfter(r);
+    const nlohmann::json prefs = e2e::PrefsAfter(r);
     EXPECT_FALSE(prefs.contains("PassedLevel_0"));
     EXPECT_FALSE(prefs.contains("LastCurrentLevel"));
 }
@@ -123,5 +116,5 @@ TEST(ParkingLevel, ThreeCrashesLoseLevelSeven) {
     LoadProfileOf(r);
     EXPECT_EQ(PlayerProfile::FaildParks, 1);
     EXPECT_EQ(PlayerProfile::SuccessParks, 0);
-    EXPECT_FALSE(PrefsAfter(r).contains("PassedLevel_7"));
+    EXPECT_FALSE(e2e::PrefsAfter(r).contains("PassedLevel_7"));
 }

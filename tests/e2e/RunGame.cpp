@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 namespace e2e {
 
@@ -45,6 +46,13 @@ Result RunGame(const std::string& script, const std::string& prefsJson) {
     std::ofstream(file) << script;
     Run(r, "--data '" + r.dataDir + "' run --script '" + file.string() + "' </dev/null");
     return r;
+}
+
+nlohmann::json PrefsAfter(const Result& r) {
+    std::ifstream in(r.dataDir + "/prefs.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
 }
 
 Result RunProgram(const std::string& args) {

@@ -2,6 +2,8 @@
 // Runs the real quellmark program on a script with a fresh data folder.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace e2e {
 
 struct Result {
@@ -18,5 +20,8 @@ Result RunGame(const std::string& script, const std::string& prefsJson = "");
 /// Runs `quellmark ARGS` (ARGS already quoted for the shell); every "{data}" in ARGS stands for
 /// the result's fresh, empty dataDir.
 Result RunProgram(const std::string& args);
+
+/// The preference file a run left behind, parsed (a discarded value when it is missing or bad).
+nlohmann::json PrefsAfter(const Result& r);
 
 }  // namespace e2e

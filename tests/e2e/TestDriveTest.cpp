@@ -7,17 +7,6 @@
 
 #include "tests/e2e/RunGame.hpp"
 
-namespace {
-
-nlohmann::json PrefsAfter(const e2e::Result& r) {
-    std::ifstream in(r.dataDir + "/prefs.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
-}
-
-}  // namespace
-
 // What the garage's test-drive button leaves behind for car 2, by a player who has driven before
 // (the very first drive stops for the control choice).
 TEST(TestDrive, CarTwoDrivesTheCityForAMinuteAndReturnsToTheGarageByItself) {
@@ -45,7 +34,7 @@ TEST(TestDrive, CarTwoDrivesTheCityForAMinuteAndReturnsToTheGarageByItself) {
     EXPECT_LT(city, garage);
     EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
 
-    const nlohmann::json after = PrefsAfter(r);
+    const nlohmann::json after = e2e::PrefsAfter(r);
     ASSERT_TRUE(after.is_object());
     EXPECT_FALSE(after.contains("IsTestCar")) << "the test car was spawned, which consumes the key";
     EXPECT_FALSE(after.contains("NextScene"));
