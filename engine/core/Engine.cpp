@@ -94,12 +94,9 @@ bool Engine::HasHook(const std::string& key) const {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    // A hook may add another (a module made on first use), which can move the vector: call a copy.
+    // A hook may add another (a module made on first use); the deque keeps the running one in place.
     for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) {
-            auto fn = hooks_[i].fn;
-            fn();
-        }
+        if (hooks_[i].phase == phase) hooks_[i].fn();
 }
 
 // ---------------------------------------------------------------- frame

@@ -6,6 +6,7 @@
 // physics, contacts, routines waiting for the physics step) -> Start of new behaviours -> Update ->
 // invokes and routines -> LateUpdate -> late systems (tweens) -> end-of-frame routines ->
 // deferred destroys -> a pending scene load.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,7 +105,7 @@ private:
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<ObjectId> destroyQueue_;
     struct Hook { std::string key; FramePhase phase; std::function<void()> fn; };
-    std::vector<Hook> hooks_;
+    std::deque<Hook> hooks_;
     int pendingLoad_ = -1;
     std::shared_ptr<AsyncOperation> pendingOp_;
     int pendingOpFrames_ = 0;
