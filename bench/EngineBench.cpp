@@ -1,9 +1,23 @@
 // One frame of a scene with 1,000 updating behaviours and 100 routines waiting.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/core/Engine.hpp"
 
 using namespace engine;
+
+// Counts heap allocations, so the benchmark shows whether a steady frame allocates.
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -28,8 +42,11 @@ void BM_Frame(benchmark::State& state) {
                }}});
     e.Boot(0);
     e.StepFrames(5, 1.f / 60.f);
+    const long before = g_allocations.load();
     for (auto _ : state) e.Step(1.f / 60.f);
     state.counters["routines"] = static_cast<double>(e.routineCount());
+    state.counters["allocs/frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
