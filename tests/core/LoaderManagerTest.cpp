@@ -6,6 +6,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
+#include "online/VornickNetworkManager.hpp"
 #include "scenes/BuildList.hpp"
 #include "tests/support/TestDataFolder.hpp"
 
@@ -74,12 +75,22 @@ TEST_F(LoaderTest, ProgressBarFollowsTheLoadAndItsAbsenceIsHarmless) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
 }
 
-TEST_F(LoaderTest, ResetsAPausedTimeScale) {
-    Engine e(List());
+TEST_F(LoaderTest, ResetsAPausedTimeScaleAndStopsTheRoomList) {
+    static Ref<VornickNetworkManager> network;
+    std::vector<SceneInfo> list = List();
+    list[0].build = [](Scene& scene) {
+        network = GameObject::Create("Network")->AddComponent<VornickNetworkManager>();
+        network->IsGarage = true;
+        DontDestroyOnLoad(network->gameObject());
+        scenes::BuildScreenLoader(scene);
+    };
+    Engine e(list);
     Time::timeScale = 0.f;
     e.Boot(0);
     e.Step(1.f / 60.f);
     EXPECT_EQ(Time::timeScale, 1.f);
+    ASSERT_TRUE(network);
+    EXPECT_FALSE(network->IsGarage) << "the room list is no longer requested";
     RunLoader(e);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
 }

@@ -98,10 +98,12 @@ TEST_F(PlayerProfileOps, GameProgressIsTheShareOfCatalogueLevels) {
         int passed;
         float progress;
     };
-    const Case cases[] = {{12, 3, 0.25f}, {4, 4, 1.0f}, {0, 3, 0.0f}, {-1, 3, 0.0f}};
+    // Without levels to divide by, the progress stored before (0.5) stays.
+    const Case cases[] = {{12, 3, 0.25f}, {4, 4, 1.0f}, {0, 3, 0.5f}, {-1, 3, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catalogueSize);
         ResetProfile();
+        P::GameProgress = 0.5f;
         engine::Engine e({{"Garage", nullptr}});
         e.Boot(0);
         if (c.catalogueSize >= 0) {
