@@ -17,6 +17,13 @@ public:
     engine::Ref<engine::Text> xpMethodName, maxLevelReached;
     engine::XPData playerSavedXP;
 
+    // A list of the package's levels that the bar never builds; kept as the scene sets it.
+    engine::Ref<engine::GameObject> listTemplate;
+    engine::Ref<engine::Transform> listContainer;
+    engine::Color listColorA = engine::Color::black();
+    engine::Color listColorB = {0.5f, 0.5f, 0.5f, 1.f};
+    engine::Ref<engine::XpReceiver> receiver;
+
     void Start() override;
     /// Fills every label and bar that is present.
     void SetAllXPValues();

@@ -98,12 +98,12 @@ void LevelScript::GetLevelData() {
 }
 
 void LevelScript::SetRandomLevelOnlineByMap(int map) {
-    MapScript* maps = Maps();
-    if (!maps || !maps->MapAt(map)) return;
-
+    // The pool always holds the last pick's levels, also when that pick goes no further.
     tempLevels.clear();
     for (const LevelClass& level : levels)
         if (level.map == map) tempLevels.push_back(level);
+    MapScript* maps = Maps();
+    if (!maps || !maps->MapAt(map)) return;
     if (tempLevels.empty()) {
         // Keeping the old "currentLevel" under this map's name would start another map's level
         // file in this map's scene, so nothing is written.

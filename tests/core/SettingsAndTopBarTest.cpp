@@ -143,6 +143,36 @@ TEST(TopBar, FillsEveryPresentLabelFromThePackagesRecord) {
     EXPECT_TRUE(log.Contains("250 NOT --> 0.5"));
 }
 
+TEST(TopBar, EveryLabelAndBarShowsItsOwnValue) {
+    Engine e({{"Garage", nullptr}});
+    e.Boot(0);
+    GameObject* player = GameObject::Create("Player");
+    auto* receiver = player->AddComponent<XpReceiver>();
+    receiver->maxLevel = 10;
+    receiver->SetXP(250);
+    GameObject* bar = GameObject::Create("TopBar");
+    auto* top = bar->AddComponent<TopBarManager>();
+    top->player = player;
+    struct LabelCase {
+        Ref<Text> TopBarManager::*label;
+        const char* text;
+    };
+    const LabelCase labels[] = {
+        {&TopBarManager::currentXP, "250"},          {&TopBarManager::maxXP, "900"},
+        {&TopBarManager::acquiredXP, "50"},          {&TopBarManager::requiredXP, "300"},
+        {&TopBarManager::previouslyRequiredXP, "200"}, {&TopBarManager::level, "LVL 3"},
+        {&TopBarManager::maxLevel, "10"},
+    };
+    int n = 0;
+    for (const LabelCase& c : labels) top->*c.label = ui::Label(bar->transform(), "L" + std::to_string(n++), "");
+    top->progress = ui::Picture(bar->transform(), "Progress", "Bar", true);
+    top->progressOverall = ui::Picture(bar->transform(), "Overall", "Bar", true);
+    e.StepFrames(1);
+    for (const LabelCase& c : labels) EXPECT_EQ((top->*c.label)->text, c.text);
+    EXPECT_FLOAT_EQ(top->progress->fillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(top->progressOverall->fillAmount(), 250.f / 900.f);
+}
+
 TEST(AutoFill, FillsTheImageToFullOnce) {
     Engine e({{"Garage", nullptr}});
     e.Boot(0);

@@ -222,10 +222,13 @@ TEST_F(CatalogueTest, AMapWithoutLevelsWritesNothing) {
 }
 
 TEST_F(CatalogueTest, AMapIndexOutsideTheListWritesNothing) {
+    catalogue_->SetRandomLevelOnlineByMap(1);
+    for (const char* key : {"currentLevel", "map", "MapId"}) PlayerPrefs::DeleteKey(key);
     LogCapture log;
     catalogue_->GetComponent<MapScript>()->SelectOnlineMap(7);
     catalogue_->GetComponent<MapScript>()->SelectOnlineMap(-1);
     catalogue_->SetRandomLevelOnlineByMap(7);
+    EXPECT_TRUE(catalogue_->tempLevels.empty()) << "the pool of the last pick, not of map 1";
     EXPECT_EQ(log.Count("is not in the map list"), 3);
     EXPECT_FALSE(PrefKeys::map.Has());
     EXPECT_FALSE(PrefKeys::MapId.Has());
