@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AdsManager.hpp"
+#include "core/PlayerProfile.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Screen.hpp"
@@ -8,6 +9,8 @@
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "levels/LevelLoader.hpp"
 #include "levels/LevelManager.hpp"
+#include "online/VornickNetworkManager.hpp"
+#include "scenes/LevelCatalogue.hpp"
 #include "tests/levels/HudTestSupport.hpp"
 
 using namespace engine;
@@ -248,4 +251,67 @@ TEST_F(CanvasPanels, AWonLevelShowsNoLostPanel) {
     hud->OpenLostPanel("MAX COLLISIONS");
     EXPECT_FALSE(Panel(3)->activeSelf());
     EXPECT_EQ(hud->LostTextReason->text, "");
+}
+
+TEST_F(CanvasPanels, CreationAsksForTheBannerAndStopsTheRoomList) {
+    struct Case {
+        bool offline, showAds;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.offline ? "offline" : "online") + (c.showAds ? ", ads" : ", no ads"));
+        engine_.reset();
+        PlayerPrefs::DeleteAll();
+        PlayerProfile::ShowAds = c.showAds;
+        AdsManager* ads = nullptr;
+        VornickNetworkManager* network = nullptr;
+        sceneFirst = [&] { ads = GameObject::Create("Ads")->AddComponent<AdsManager>(); };
+        sceneExtras = [&] {
+            network = GameObject::Create("Network")->AddComponent<VornickNetworkManager>();
+            network->IsGarage = true;
+        };
+        Boot(c.offline);
+        EXPECT_EQ(ads->bannerView != nullptr, c.showAds);
+        EXPECT_FALSE(network->IsGarage);
+    }
+}
+
+TEST_F(CanvasPanels, LeavingActionsRestoreTimeAndAskForTheirInterstitial) {
+    // Next asks for the counted interstitial, Menu for one at once, Skip (ads off) for none.
+    enum class Leave { Next, Menu, Skip };
+    struct Case {
+        Leave action;
+        bool showAds;
+        int counted;       // the pacing counter afterwards
+        bool interstitial; // an interstitial was requested at once
+    };
+    const Case cases[] = {{Leave::Next, true, 1, false}, {Leave::Menu, true, 0, true},
+                          {Leave::Next, false, 0, false}, {Leave::Menu, false, 0, false},
+                          {Leave::Skip, false, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.action) * 10 + c.showAds);
+        engine_.reset();
+        PlayerPrefs::DeleteAll();
+        PlayerProfile::ShowAds = c.showAds;
+        AdsManager* ads = nullptr;
+        sceneExtras = [&] {
+            ads = GameObject::Create("Ads")->AddComponent<AdsManager>();
+            scenes::BuildLevelCatalogue();
+        };
+        Boot();
+        ads->interstitialAd = nullptr;
+        ads->AdCounter = 0;
+        hud->Pause();
+        PrefKeys::currentLevel.Set(2);
+        switch (c.action) {
+        case Leave::Next: hud->NextLevel(); break;
+        case Leave::Menu: hud->Menu(); break;
+        case Leave::Skip: hud->SkipLevel(); break;
+        }
+        EXPECT_EQ(Time::timeScale, 1.f);
+        EXPECT_EQ(ads->AdCounter, c.counted);
+        EXPECT_EQ(ads->interstitialAd != nullptr, c.interstitial);
+        // Next and Skip go on to level 3; Skip marks level 2 passed; Menu fades to the garage first.
+        EXPECT_EQ(PrefKeys::currentLevel.Get(), c.action == Leave::Menu ? 2 : 3);
+        EXPECT_EQ(PrefKeys::PassedLevel.Get(2), c.action == Leave::Skip ? 1 : 0);
+    }
 }

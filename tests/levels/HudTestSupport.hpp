@@ -26,6 +26,7 @@ protected:
             {"ScreenLoader", nullptr},
             {"GarageScene", nullptr},
             {"Level", [this](engine::Scene&) {
+                 if (sceneFirst) sceneFirst();
                  hud_ = scenes::BuildLevelHud();
                  if (sceneExtras) sceneExtras();
              }},
@@ -47,6 +48,8 @@ protected:
 
     /// More content for the scene, built after the HUD.
     std::function<void()> sceneExtras;
+    /// Content built before the HUD, awake when the HUD is created (the persistent services).
+    std::function<void()> sceneFirst;
     std::unique_ptr<engine::Engine> engine_;
     scenes::LevelHud hud_;
     CanvasManager* hud = nullptr;
