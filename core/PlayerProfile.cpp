@@ -152,9 +152,8 @@ void PlayerProfile::LevelCompleted() {
     CompletedLevels += 1;
     const LevelScript* catalogue = LevelScript::Instance();
     const size_t levels = catalogue ? catalogue->levels.size() : 0;
-    // Without a catalogue there is no share to take; the stored progress stays as it was
-    // rather than dropping to 0 or becoming a division by zero in the save.
-    if (levels > 0) GameProgress = static_cast<float>(CompletedLevelsTotal) / static_cast<float>(levels);
+    // An empty or missing catalogue gives no share: 0, never a division by zero in the save.
+    GameProgress = levels == 0 ? 0.0f : static_cast<float>(CompletedLevelsTotal) / static_cast<float>(levels);
     Save();
 }
 

@@ -98,8 +98,8 @@ TEST_F(PlayerProfileOps, GameProgressIsTheShareOfCatalogueLevels) {
         int passed;
         float progress;
     };
-    // Without levels to divide by, the progress stored before (0.5) stays.
-    const Case cases[] = {{12, 3, 0.25f}, {4, 4, 1.0f}, {0, 3, 0.5f}, {-1, 3, 0.5f}};
+    // Without levels to divide by, the progress becomes 0 whatever it was (0.5).
+    const Case cases[] = {{12, 3, 0.25f}, {4, 4, 1.0f}, {0, 3, 0.0f}, {-1, 3, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catalogueSize);
         ResetProfile();
