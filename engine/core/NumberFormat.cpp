@@ -7,7 +7,8 @@ namespace engine {
 
 std::string FormatGeneral(float value) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    // Seven significant digits with an upper-case exponent, as the platform's general format.
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
     return buf;
 }
 
