@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/PrefKeys.hpp"
 #include "core/MusicController.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Time.hpp"
@@ -61,7 +62,7 @@ engine::SceneInfo SpyScene() {
 
 TEST_F(LevelSceneTest, SinglePlayerLevelSpawnsTheCarAtTheStartPoseAndTheObjectsInFileOrder) {
     WriteLevel(2, ThreeCones());
-    PlayerPrefs::SetInt("LastSelectedCar", 1);
+    PrefKeys::LastSelectedCar.Set(1);
     OpenOffline(2);
 
     GameObject* car = playerCar();
@@ -110,10 +111,10 @@ TEST_F(LevelSceneTest, PreferencesChooseTheKindOfDrive) {
         PlayerPrefs::DeleteAll();
         log_.Clear();
         WriteLevel(3, ThreeCones());
-        PlayerPrefs::SetInt("currentLevel", 3);
-        if (c.isTestCar) PlayerPrefs::SetInt("IsTestCar", 0);
-        if (c.isOffline) PlayerPrefs::SetInt("IsOffline", 1);
-        PlayerPrefs::SetInt("FreeRideMode", c.freeRide);
+        PrefKeys::currentLevel.Set(3);
+        if (c.isTestCar) PrefKeys::IsTestCar.Set(0);
+        if (c.isOffline) PrefKeys::IsOffline.Set();
+        PrefKeys::FreeRideMode.Set(c.freeRide);
         engine_.reset();
         Open("ParkingLot");
         engine_->Step(dt);  // deferred destroys
@@ -134,7 +135,7 @@ TEST_F(LevelSceneTest, PreferencesChooseTheKindOfDrive) {
 }
 
 TEST_F(LevelSceneTest, FreeRideClearsTheSceneAndTurnsTrafficOn) {
-    PlayerPrefs::SetInt("FreeRideMode", 1);
+    PrefKeys::FreeRideMode.Set(1);
     Open("BigCity");
     EXPECT_TRUE(loader()->trafficStarter->enabled());
     EXPECT_TRUE(loader()->allLevelData.isHaveTraffic);
@@ -183,8 +184,8 @@ TEST_F(LevelSceneTest, OfflineScaleZeroOrMissingMeansOneAndOnlineKeepsTheTemplat
     EXPECT_EQ(loader()->allLevelData.levelObjects[0].scale, Vector3::one()) << "the record is mended too";
 
     engine_.reset();
-    PlayerPrefs::DeleteKey("IsOffline");
-    PlayerPrefs::SetInt("currentLevel", 5);
+    PrefKeys::IsOffline.Delete();
+    PrefKeys::currentLevel.Set(5);
     Open("ParkingLot");
     const Vector3 templateScale = engine::Assets::Get<LevelElements>(scenes::kLevelElementsOnlineAsset)
                                       ->Cone->transform()->localScale;
@@ -256,7 +257,7 @@ TEST_F(LevelSceneTest, OfflineTrafficStartsAroundTheCarBeforeAnyObjectSpawns) {
 
     // Online the load leaves traffic to the start routine.
     engine_.reset();
-    PlayerPrefs::DeleteKey("IsOffline");
+    PrefKeys::IsOffline.Delete();
     MakeEngine({SpyScene()});
     Open("SpyLot");
     EXPECT_FALSE(loader()->trafficStarter->enabled());
@@ -271,7 +272,7 @@ TEST_F(LevelSceneTest, OnlineBarriersAreNumberedInFileOrder) {
                       Obj("ParkBarrier", -1, {18, 0, 20}), Obj("Cone", -1, {20, 0, 20}),
                       Obj("Container", 2, {24, 0, 20})};
     WriteLevel(3, d);
-    PlayerPrefs::SetInt("currentLevel", 3);
+    PrefKeys::currentLevel.Set(3);
     Open("ParkingLot");
 
     auto objs = spawned();
@@ -345,20 +346,20 @@ TEST_F(LevelSceneTest, ReturnToGarageFadesOutThroughTheLoadingSceneAndDropsTheCa
     ASSERT_EQ(LevelScript::Instance(), catalogue->GetComponent<LevelScript>());
 
     loader()->ReturnToGarage();
-    EXPECT_EQ(PlayerPrefs::GetString("NextScene"), "GarageScene");
+    EXPECT_EQ(PrefKeys::NextScene.Get(), "GarageScene");
     engine_->Step(dt);
     EXPECT_FALSE(LevelScript::Instance());
     EXPECT_EQ(engine_->activeScene()->name(), "ParkingLot") << "the fade runs first";
     for (int i = 0; i < 200 && engine_->activeScene()->name() != "ScreenLoader"; ++i) engine_->Step(dt);
     EXPECT_EQ(engine_->activeScene()->name(), "ScreenLoader");
-    EXPECT_FALSE(PlayerPrefs::HasKey("NextScene"));
+    EXPECT_FALSE(PrefKeys::NextScene.Has());
 }
 
 TEST_F(LevelSceneTest, OpponentPositionComesFromTheCurrentLevelFile) {
     WriteLevel(4, ThreeCones());
-    PlayerPrefs::SetInt("IsTestCar", 0);  // a scene that reads no file itself
+    PrefKeys::IsTestCar.Set(0);  // a scene that reads no file itself
     Open("BigCity");
-    PlayerPrefs::SetInt("currentLevel", 4);
+    PrefKeys::currentLevel.Set(4);
     EXPECT_EQ(loader()->GetOpponentPos(), Vector3(16, 0.6f, 10));
 }
 

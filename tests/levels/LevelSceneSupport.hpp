@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "core/PrefKeys.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
@@ -64,8 +65,8 @@ protected:
     }
     /// A single-player level: "IsOffline" set, "currentLevel" = level, then the map opened.
     void OpenOffline(int level, const std::string& map = "ParkingLot") {
-        engine::PlayerPrefs::SetInt("IsOffline", 1);
-        engine::PlayerPrefs::SetInt("currentLevel", level);
+        PrefKeys::IsOffline.Set();
+        PrefKeys::currentLevel.Set(level);
         Open(map);
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/PrefKeys.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/vehicle/CarController.hpp"
@@ -18,8 +19,8 @@ TEST_F(LevelSceneTest, LevelZeroIsParkedByTwoSecondsOfThrottleAndAShortBrake) {
     for (int carIndex = 0; carIndex < 4; ++carIndex) {
         SCOPED_TRACE(carIndex);
         engine_.reset();
-        engine::PlayerPrefs::SetInt("PassedLevel_0", 1);  // no first-level control choice in the way
-        engine::PlayerPrefs::SetInt("LastSelectedCar", carIndex);
+        PrefKeys::PassedLevel.Set(0, 1);  // no first-level control choice in the way
+        PrefKeys::LastSelectedCar.Set(carIndex);
         OpenOffline(0, level.map);
         engine::GameObject* car = playerCar();
         ASSERT_TRUE(car);

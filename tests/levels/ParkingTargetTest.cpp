@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/FileIO.hpp"
 #include "engine/services/Analytics.hpp"
@@ -186,7 +187,7 @@ protected:
 
     void SetUp() override {
         ParkingLevel::SetUp();
-        engine::PlayerPrefs::DeleteKey("IsOffline");
+        PrefKeys::IsOffline.Delete();
         Boot();
         match = GameObject::Create("GameManager")->AddComponent<GameManager>();
         localPlayer = GameObject::Create("Player")->AddComponent<ClientInstance>();
