@@ -15,7 +15,7 @@ struct Task {
     Ref<Behaviour> owner;
     const Behaviour* ownerPtr = nullptr;
     Routine::Handle top;
-    std::coroutine_handle<> current;
+    Routine::Handle current;
     WaitKind kind = WaitKind::None;
     double wakeAt = 0;
     int frameAt = 0;
@@ -255,6 +255,11 @@ void Engine::SuspendCurrent(Routine::Handle h, WaitKind kind, double amount, std
 }
 
 void Engine::Resume(Task& t) {
+    for (Routine::Handle h = t.current; h; h = h.promise().parent)
+        if (!h.promise().self.null() && !Object::Resolve(h.promise().self)) {
+            t.dead = true;
+            return;
+        }
     t.running = true;
     t.kind = WaitKind::None;
     t.current.resume();

@@ -10,6 +10,9 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+
+#include "engine/core/Object.hpp"
 
 namespace engine {
 
@@ -21,7 +24,16 @@ class Routine {
 public:
     struct promise_type {
         detail::Task* task = nullptr;
-        std::coroutine_handle<> parent;
+        std::coroutine_handle<promise_type> parent;
+        /// The object whose member routine this is: the whole routine ends once that object is
+        /// gone, so a routine awaited across objects never runs on a destroyed one.
+        ObjectId self;
+
+        promise_type() = default;
+        template <class Self, class... Args>
+        explicit promise_type(Self& object, Args&...) {
+            if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<Self>>) self = object.id();
+        }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {

@@ -386,3 +386,35 @@ TEST(Math, TransformPointRoundTrips) {
     c->transform()->SetParent(nullptr);
     EXPECT_NEAR(c->transform()->position().x, 7.f, 1e-5f);
 }
+
+namespace {
+struct Worker : Behaviour {
+    ENGINE_COMPONENT(Worker)
+    int steps = 0;
+    Routine Work() {
+        for (;;) {
+            co_await NextFrame{};
+            ++steps;  // would touch freed memory once this object is gone
+        }
+    }
+};
+}  // namespace
+
+TEST_F(CoreTest, RoutineAwaitedFromAnotherObjectEndsWhenThatObjectGoes) {
+    Engine e({{"A", nullptr}});
+    e.Boot(0);
+    auto* waiter = GameObject::Create("waiter")->AddComponent<Counter>();
+    auto* worker = GameObject::Create("worker")->AddComponent<Worker>();
+    bool after = false;
+    auto outer = [&, worker]() -> Routine {
+        co_await worker->Work();
+        after = true;
+    };
+    waiter->StartCoroutine(outer());
+    e.StepFrames(3, dt);
+    EXPECT_EQ(worker->steps, 3);
+    Destroy(worker->gameObject());
+    e.StepFrames(3, dt);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(e.routineCount(), 0u);
+}
