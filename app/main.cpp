@@ -65,7 +65,11 @@ int main(int argc, char** argv) {
     engine.Boot(0);
 
     runner::ScriptRunner r(engine, std::cout, runner::GameInput(), !run);
-    if (!run) return r.Run(std::cin, "stdin");
+    if (!run) {
+        std::cout << "quellmark: type one command a line (show, seconds S, frames N, click PATH, "
+                     "key down|up NAME, touch down|up, expect PATH TEXT, quit)\n";
+        return r.Run(std::cin, "stdin", false);
+    }
     std::ifstream in(script);
     if (!in) {
         std::cout << script << ": cannot open the script\n";

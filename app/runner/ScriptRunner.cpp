@@ -181,19 +181,28 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
     return kOk;
 }
 
-int ScriptRunner::Run(std::istream& in, const std::string& file) {
+int ScriptRunner::Run(std::istream& in, const std::string& file, bool stopOnError) {
     std::string line;
     std::vector<std::string> words;
     for (int n = 1; std::getline(in, line); ++n) {
         const std::string where = file + ":" + std::to_string(n);
+        int rc = kOk;
         if (!Tokenize(line, words)) {
             out_ << where << ": a quote is not closed\n";
-            return kBadScript;
+            rc = kBadScript;
+        } else if (words.empty() || words[0][0] == '#') {
+            continue;
+        } else if (words[0] == "quit") {
+            if (words.size() == 1) return kOk;
+            out_ << where << ": usage: quit\n";
+            rc = kBadScript;
+        } else {
+            out_.flush();
+            rc = Execute(words, where);
         }
-        if (words.empty() || words[0][0] == '#') continue;
-        if (words[0] == "quit") return words.size() == 1 ? kOk : (out_ << where << ": usage: quit\n", kBadScript);
+        // A person at the keyboard just types the line again; a script stops at its first fault.
+        if (rc != kOk && stopOnError) return rc;
         out_.flush();
-        if (int rc = Execute(words, where); rc != kOk) return rc;
     }
     return kOk;
 }

@@ -26,8 +26,9 @@ struct InputSink {
 class ScriptRunner {
 public:
     ScriptRunner(engine::Engine& engine, std::ostream& out, InputSink input, bool paceToWallClock = false);
-    /// Runs every line of `in`; `file` names it in messages.
-    int Run(std::istream& in, const std::string& file);
+    /// Runs every line of `in`; `file` names it in messages. With stopOnError the first bad line or
+    /// failed expectation ends the run with its code; without, it is reported and the run goes on.
+    int Run(std::istream& in, const std::string& file, bool stopOnError = true);
     /// Prints the active scene, then every visible text and button by its object path, the fills,
     /// toggles and sliders, and the layers part way through a fade.
     void Show();

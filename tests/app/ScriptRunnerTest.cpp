@@ -71,6 +71,14 @@ TEST(ScriptRunner, FailedExpectationAndRefusedClickFailTheRun) {
     EXPECT_EQ(g.Run("click Canvas/Locked\n"), runner::kFailed);
 }
 
+TEST(ScriptRunner, TypedCommandsGoOnAfterABadLine) {
+    Fixture f;
+    std::istringstream in("jump\nclick \"Canvas/Play Button\"\n");
+    EXPECT_EQ(f.runner.Run(in, "stdin", false), runner::kOk);
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_NE(f.out.str().find("stdin:1: unknown command \"jump\""), std::string::npos);
+}
+
 TEST(ScriptRunner, BadLinesStopWithFileLineAndReason) {
     struct Case { const char* script; const char* message; };
     for (const Case& c : {Case{"frames 1\njump 3\n", "t.qms:2: unknown command \"jump\""},
