@@ -289,7 +289,8 @@ void RewardedAd::Step(double now) {
             const bool wasLoaded = state_ == State::Loaded;
             if (wasLoaded) state_ = State::Used;
             Note("failed to show");
-            sdk.Release(this);
+            // A second show of the ad on screen fails by itself; that ad plays on to its end.
+            if (state_ != State::Showing) sdk.Release(this);
             if (auto h = OnAdFailedToShow) h(AdError{wasLoaded ? "Internal error" : "Ad is not ready"});
             return;
         }

@@ -205,3 +205,15 @@ TEST_F(AdsManagerTest, TheTimerMarksATimedInterstitialDueAfterTimeMax) {
     for (int i = 0; i < 400; ++i) E().Step(0.5f);
     EXPECT_FALSE(Ads().mustShowAd);
 }
+
+TEST_F(AdsManagerTest, AskingAgainWhileTheRewardedAdPlaysStillPaysWhenItEnds) {
+    Ready();
+    int first = 0, second = 0;
+    Ads().ShowRewardedAd(Counting(first));
+    for (int i = 0; i < 10 && MobileAds::Count("rewarded", "opening") == 0; ++i) E().Step(dt);
+    ASSERT_EQ(MobileAds::Count("rewarded", "opening"), 1);
+    Ads().ShowRewardedAd(Counting(second));  // a second tap while the ad is on screen
+    E().StepSeconds(2.f, dt);
+    EXPECT_EQ(MobileAds::Count("rewarded", "earned"), 1) << "the ad on screen plays to its end";
+    EXPECT_EQ(first + second, 1) << "the reward of the watched ad is paid once, to the latest request";
+}

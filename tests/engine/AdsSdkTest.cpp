@@ -85,6 +85,25 @@ TEST_F(AdsSdkTest, ARewardedAdEarnsBeforeItClosesUnlessClosedWithoutReward) {
     }
 }
 
+TEST_F(AdsSdkTest, ASecondShowOfTheRewardedAdOnScreenFailsAndTheAdPlaysOn) {
+    auto ad = std::make_shared<RewardedAd>("pub/2");
+    ad->OnUserEarnedReward = [this](const Reward&) { events.push_back("earned"); };
+    ad->OnAdFailedToShow = NoteError("failed to show");
+    ad->OnAdClosed = Note("closed");
+    ad->LoadAd(AdRequest{});
+    E().StepSeconds(0.6f, dt);
+    ad->Show();
+    E().Step(dt);
+    ASSERT_TRUE(ad->IsShowing());
+    ad->Show();
+    E().Step(dt);
+    std::weak_ptr<RewardedAd> watched = ad;
+    ad.reset();  // the game has moved on to a new ad; the SDK keeps the one on screen
+    E().StepSeconds(1.2f, dt);
+    EXPECT_EQ(events, (std::vector<std::string>{"failed to show", "earned", "closed"}));
+    EXPECT_TRUE(watched.expired()) << "released once closed";
+}
+
 TEST_F(AdsSdkTest, FailuresCanBeSwitchedOn) {
     MobileAds::Settings().failLoads = true;
     auto rewarded = std::make_shared<RewardedAd>("pub/2");
