@@ -163,6 +163,7 @@ void LevelManager::FinishLevel() {
     PlayerProfile::SuccessPark();
 
     const int level = PrefKeys::currentLevel.Get();
+    // One past the highest level finished: a first finish of a later level must not record 1.
     PrefKeys::LastCurrentLevel.Set(std::max(PrefKeys::LastCurrentLevel.Get(0), level + 1));
 
     if (CanvasManager::instance) StartCoroutine(CanvasManager::instance->FinishLevelCo(TempCoins, TempXP, secondsLeft));
