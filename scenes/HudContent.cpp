@@ -135,8 +135,8 @@ void BuildControls(Transform* root) {
     controls->gasButton = ui::PushButton(go->transform(), "Gas", "GAS")->gameObject();
     controls->brakeButton = ui::PushButton(go->transform(), "Brake", "BRAKE")->gameObject();
     GameObject* arrows = GameObject::Create("Arrows", go->transform());
-    ui::PushButton(arrows->transform(), "Left", "<");
-    ui::PushButton(arrows->transform(), "Right", ">");
+    controls->leftButton = ui::PushButton(arrows->transform(), "Left", "<")->gameObject();
+    controls->rightButton = ui::PushButton(arrows->transform(), "Right", ">")->gameObject();
     controls->steeringArrows = arrows;
     controls->steeringWheel = Hidden(ui::PushButton(go->transform(), "SteeringWheel", "WHEEL")->gameObject());
 }

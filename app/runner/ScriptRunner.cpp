@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/VehicleSceneManager.hpp"
 
 using namespace engine;
 
@@ -114,6 +116,13 @@ void ScriptRunner::Show() {
         if (auto* g = go->GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled() && g->alpha > 0.f && g->alpha < 1.f)
             out_ << "  fade   " << go->Path() << " " << g->alpha << "\n";
     });
+    // The player's car as its dashboard would show it.
+    if (auto* kit = VehicleSceneManager::Instance(); kit && kit->activePlayerVehicle) {
+        const CarController* car = kit->activePlayerVehicle.get();
+        const char* gear = car->NGear ? "N" : car->direction < 0 ? "R" : "D";
+        out_ << "  car    " << car->gameObject()->Path() << " " << Mathf::RoundToInt(std::fabs(car->speed))
+             << " km/h " << gear << (car->canControl ? "" : " (no control)") << "\n";
+    }
     // What can be heard right now.
     ForEachLoadedObject([&](GameObject* go) {
         for (auto* a : go->GetComponents<AudioSource>())
@@ -156,9 +165,24 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
         if (w[1] != "down" && w[1] != "up") return bad("key wants down or up, got " + Quote(w[1]));
         if (input_.key && !input_.key(w[2], w[1] == "down")) return bad("no key is called " + Quote(w[2]));
     } else if (cmd == "touch") {
-        if (!need(2, "touch down|up")) return kBadScript;
-        if (w[1] != "down" && w[1] != "up") return bad("touch wants down or up, got " + Quote(w[1]));
-        if (input_.touch) input_.touch(w[1] == "down");
+        const bool down = w.size() >= 2 && w[1] == "down";
+        if (w.size() < 2 || w.size() > 3 || (!down && w.size() == 3)) return bad("usage: touch down [PATH] | touch up");
+        if (!down && w[1] != "up") return bad("touch wants down or up, got " + Quote(w[1]));
+        if (down && w.size() == 3) {
+            GameObject* go = GameObject::Find(w[2]);
+            if (!go) return bad("no active object at " + Quote(w[2]));
+            auto* b = go->GetComponent<Button>();
+            if (!b) return bad(Quote(w[2]) + " is not a button");
+            if (!b->PointerDown()) {
+                out_ << where << ": " << Quote(w[2]) << " does not respond to a touch\n";
+                return kFailed;
+            }
+            held_ = b;
+        } else if (!down && held_) {
+            held_->PointerUp();
+            held_ = nullptr;
+        }
+        if (input_.touch) input_.touch(down);
     } else if (cmd == "show") {
         if (!need(1, "show")) return kBadScript;
         Show();

@@ -1,11 +1,15 @@
 #pragma once
 // Drives the game headless on the fixed clock from a script a person can read:
-//   frames N | seconds S | click PATH | key down|up NAME | touch down|up | show | expect PATH TEXT | quit
+//   frames N | seconds S | click PATH | key down|up NAME | touch down [PATH] | touch up | show |
+//   expect PATH TEXT | quit
+// A touch on a PATH holds that button (a pedal, an arrow) until the finger lifts.
 // Blank lines and lines starting with '#' are skipped; a token with spaces goes in double quotes.
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "engine/ui/Widgets.hpp"
 
 namespace engine {
 class Engine;
@@ -42,6 +46,7 @@ private:
     std::ostream& out_;
     InputSink input_;
     bool pace_;
+    engine::Ref<engine::Button> held_;
 };
 
 /// Splits a line into words; double quotes group, a backslash escapes a quote. False on an open quote.

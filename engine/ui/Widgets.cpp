@@ -25,6 +25,18 @@ bool Button::Press() {
     return true;
 }
 
+bool Button::PointerDown() {
+    if (!interactable || !IsReachable(this)) return false;
+    held_ = true;
+    return true;
+}
+
+void Button::PointerUp() {
+    if (!held_) return;
+    held_ = false;
+    Press();
+}
+
 void Toggle::SetIsOn(bool v) {
     if (isOn_ == v) return;
     isOn_ = v;

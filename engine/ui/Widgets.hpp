@@ -10,6 +10,8 @@
 
 namespace engine {
 
+bool IsReachable(const Behaviour* widget);
+
 /// A text label.
 class Text : public Behaviour {
 public:
@@ -42,6 +44,15 @@ public:
     Event<> onClick;
     /// A click as a finger or the script runner gives it; false when the button refuses it.
     bool Press();
+    /// A finger comes down on the button and stays (pedals, arrows); false when it refuses it.
+    bool PointerDown();
+    /// The finger lifts: a button that was held is released and clicked, as a tap would.
+    void PointerUp();
+    /// True while a finger holds the button (and it still takes clicks).
+    bool held() const { return held_ && interactable && IsReachable(this); }
+
+private:
+    bool held_ = false;
 };
 
 class Toggle : public Behaviour {

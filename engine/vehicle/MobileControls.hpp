@@ -19,13 +19,18 @@ public:
     Ref<GameObject> gasButton;         ///< plain gas: full while held
     Ref<GameObject> brakeButton;
     Ref<GameObject> steeringArrows;    ///< left and right buttons
+    Ref<GameObject> leftButton, rightButton;
     Ref<GameObject> steeringWheel;
+    float gradualGasRate = 2.f;        ///< throttle per second while the gradual gas is held
 
     void Awake() override;
     void OnEnable() override { ApplySteering(); }
-    void Update() override { ApplySteering(); }
+    void Update() override;
+    void OnDisable() override;
     /// Shows the arrows or the wheel as the setting says.
     void ApplySteering();
+    /// Hands what the fingers hold to the kit's on-screen inputs, which the player's car reads.
+    void ReadButtons(float dt);
 
 private:
     inline static Ref<MobileControls> current_;

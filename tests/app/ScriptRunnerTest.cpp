@@ -71,6 +71,21 @@ TEST(ScriptRunner, FailedExpectationAndRefusedClickFailTheRun) {
     EXPECT_EQ(g.Run("click Canvas/Locked\n"), runner::kFailed);
 }
 
+TEST(ScriptRunner, ATouchOnAButtonHoldsItUntilTheFingerLifts) {
+    Fixture f;
+    auto* play = GameObject::Find("Canvas/Play Button")->GetComponent<Button>();
+    std::istringstream down("touch down \"Canvas/Play Button\"\nframes 2\n");
+    EXPECT_EQ(f.runner.Run(down, "t.qms"), runner::kOk);
+    EXPECT_TRUE(play->held());
+    EXPECT_EQ(f.clicks, 0);
+    std::istringstream up("touch up\n");
+    EXPECT_EQ(f.runner.Run(up, "t.qms"), runner::kOk);
+    EXPECT_FALSE(play->held());
+    EXPECT_EQ(f.clicks, 1) << "lifting the finger completes the tap";
+    std::istringstream locked("touch down Canvas/Locked\n");
+    EXPECT_EQ(f.runner.Run(locked, "t.qms"), runner::kFailed);
+}
+
 TEST(ScriptRunner, TypedCommandsGoOnAfterABadLine) {
     Fixture f;
     std::istringstream in("jump\nclick \"Canvas/Play Button\"\n");
@@ -90,6 +105,8 @@ TEST(ScriptRunner, BadLinesStopWithFileLineAndReason) {
                           Case{"click Canvas/Title\n", "is not a button"},
                           Case{"key sideways A\n", "key wants down or up"},
                           Case{"key down Nokey\n", "no key is called \"Nokey\""},
+                          Case{"touch up Canvas/Title\n", "usage: touch down [PATH] | touch up"},
+                          Case{"touch down Canvas/Title\n", "is not a button"},
                           Case{"show \"open\n", "a quote is not closed"}}) {
         Fixture f;
         EXPECT_EQ(f.Run(c.script), runner::kBadScript) << c.script;
