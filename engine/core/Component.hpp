@@ -23,6 +23,19 @@ struct Collision;
     std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
     const char* TypeName() const override { return #Type; }
 
+class Component;
+
+namespace detail {
+// Non-template walks of an object's components, so that a component's own lookups need only this
+// header (a template defined elsewhere would go missing from a translation unit that forgot it).
+using ComponentVisitor = bool (*)(Component* c, void* context);  ///< true stops the walk
+enum class Walk { Self, Children, Parents };
+/// Visits the object's components in order; Children goes on depth first through its descendants
+/// (skipping inactive objects unless `includeInactive`), Parents up through its parents.
+/// True when a visit stopped the walk. Allocates nothing.
+bool VisitComponents(const GameObject* go, Walk walk, bool includeInactive, ComponentVisitor visit, void* context);
+}  // namespace detail
+
 class Component : public Object {
 public:
     Component() = default;
@@ -34,10 +47,19 @@ public:
     const std::string& name() const;
     bool CompareTag(std::string_view tag) const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponent() const { return First<T>(detail::Walk::Self, true); }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        return First<T>(detail::Walk::Children, includeInactive);
+    }
+    template <class T> T* GetComponentInParent() const { return First<T>(detail::Walk::Parents, true); }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        detail::VisitComponents(gameObject_, detail::Walk::Children, includeInactive, [](Component* c, void* ctx) {
+            if (auto* t = dynamic_cast<T*>(c)) static_cast<std::vector<T*>*>(ctx)->push_back(t);
+            return false;
+        }, &out);
+        return out;
+    }
 
     /// A fresh copy of this component for Instantiate; every concrete class gives one (ENGINE_COMPONENT).
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
@@ -45,6 +67,15 @@ public:
 
 private:
     friend class GameObject;
+    template <class T> T* First(detail::Walk walk, bool includeInactive) const {
+        T* found = nullptr;
+        detail::VisitComponents(gameObject_, walk, includeInactive, [](Component* c, void* ctx) {
+            auto* t = dynamic_cast<T*>(c);
+            if (t) *static_cast<T**>(ctx) = t;
+            return t != nullptr;
+        }, &found);
+        return found;
+    }
     GameObject* gameObject_ = nullptr;
 };
 

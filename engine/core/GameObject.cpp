@@ -77,6 +77,24 @@ void GameObject::MoveToScene(Scene* target) {
     for (Transform* c : transform_->children()) c->gameObject()->MoveToScene(target);
 }
 
+namespace detail {
+
+bool VisitComponents(const GameObject* go, Walk walk, bool includeInactive, ComponentVisitor visit, void* context) {
+    if (!go) return false;
+    if (walk == Walk::Children && !includeInactive && !go->activeInHierarchy() && !go->isTemplate()) return false;
+    for (const auto& c : go->components())
+        if (visit(c.get(), context)) return true;
+    if (walk == Walk::Children) {
+        for (Transform* ch : go->transform()->children())
+            if (VisitComponents(ch->gameObject(), walk, includeInactive, visit, context)) return true;
+    } else if (walk == Walk::Parents) {
+        if (Transform* p = go->transform()->parent()) return VisitComponents(p->gameObject(), walk, includeInactive, visit, context);
+    }
+    return false;
+}
+
+}  // namespace detail
+
 std::string GameObject::Path() const {
     std::string p = name;
     for (Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;

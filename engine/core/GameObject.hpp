@@ -115,12 +115,6 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
-    return gameObject_->GetComponentsInChildren<T>(inc);
-}
 
 /// Copies a template or live object with its children and components; handles that pointed inside
 /// the original point at the copies. The copy goes under `parent` (keeping the original's local
