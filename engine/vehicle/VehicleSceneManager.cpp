@@ -7,7 +7,13 @@
 
 namespace engine {
 
-VehicleSceneManager* VehicleSceneManager::Instance() { return FindObjectOfType<VehicleSceneManager>(); }
+VehicleSceneManager* VehicleSceneManager::Instance() {
+    // Asked for by several behaviours every frame: remember the one found while it stays active.
+    static Ref<VehicleSceneManager> cached;
+    if (VehicleSceneManager* m = cached.get(); m && m->gameObject()->activeInHierarchy()) return m;
+    cached = FindObjectOfType<VehicleSceneManager>();
+    return cached.get();
+}
 
 VehicleSceneManager* VehicleSceneManager::GetOrCreate() {
     if (auto* m = Instance()) return m;
