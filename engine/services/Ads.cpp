@@ -161,9 +161,11 @@ bool Ad::FinishLoad(double now) {
     if (MobileAds::Settings().failLoads) {
         state_ = State::Failed;
         Note("failed to load");
+        if (auto h = OnAdFailedToLoad) h(AdError{"No fill"});
     } else {
         state_ = State::Loaded;
         Note("loaded");
+        if (auto h = OnAdLoaded) h();
     }
     return true;
 }
@@ -197,12 +199,7 @@ void BannerView::Destroy() {
 bool BannerView::IsVisible() const { return shown_ && state_ == State::Loaded; }
 
 void BannerView::Step(double now) {
-    if (!FinishLoad(now)) return;
-    if (state_ == State::Loaded) {
-        if (auto h = OnAdLoaded) h();
-    } else if (auto h = OnAdFailedToLoad) {
-        h(AdError{"No fill"});
-    }
+    FinishLoad(now);
 }
 
 // ---------------------------------------------------------------- interstitial
@@ -231,14 +228,7 @@ void InterstitialAd::Destroy() {
 }
 
 void InterstitialAd::Step(double now) {
-    if (FinishLoad(now)) {
-        if (state_ == State::Loaded) {
-            if (auto h = OnAdLoaded) h();
-        } else if (auto h = OnAdFailedToLoad) {
-            h(AdError{"No fill"});
-        }
-        return;
-    }
+    if (FinishLoad(now)) return;
     AdStepper& sdk = AdStepper::Running();
     if (showRequested_) {
         showRequested_ = false;
@@ -275,13 +265,7 @@ void RewardedAd::Show() {
 }
 
 void RewardedAd::Step(double now) {
-    if (FinishLoad(now)) {
-        if (state_ == State::Loaded) {
-            if (auto h = OnAdLoaded) h();
-        } else if (auto h = OnAdFailedToLoad) {
-            h(AdError{"No fill"});
-        }
-    }
+    FinishLoad(now);
     AdStepper& sdk = AdStepper::Running();
     if (showRequested_) {
         showRequested_ = false;

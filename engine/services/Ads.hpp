@@ -113,6 +113,8 @@ public:
     const std::string& unitId() const { return unitId_; }
     /// The request of the last load (tests read its extras).
     const AdRequest& lastRequest() const { return request_; }
+    std::function<void()> OnAdLoaded;
+    std::function<void(const AdError&)> OnAdFailedToLoad;
 
 protected:
     enum class State { Idle, Loading, Loaded, Failed, Showing, Used, Destroyed };
@@ -121,7 +123,7 @@ protected:
     void Note(const std::string& event) const;
     /// The frame step of this ad; `self` keeps it alive while its hooks run.
     virtual void Step(double now) = 0;
-    /// Finishes a due load: true when it loaded.
+    /// Finishes a due load and calls its hook: true when a load ended this step.
     bool FinishLoad(double now);
 
     std::string format_;
@@ -137,8 +139,6 @@ private:
 class BannerView final : public Ad {
 public:
     BannerView(std::string unitId, AdSize size, AdPosition position);
-    std::function<void()> OnAdLoaded;
-    std::function<void(const AdError&)> OnAdFailedToLoad;
     std::function<void()> OnAdOpening;  ///< the player tapped the banner (not simulated)
     std::function<void()> OnAdClosed;   ///< the player came back from the banner's page (not simulated)
 
@@ -162,8 +162,6 @@ private:
 class InterstitialAd final : public Ad {
 public:
     explicit InterstitialAd(std::string unitId);
-    std::function<void()> OnAdLoaded;
-    std::function<void(const AdError&)> OnAdFailedToLoad;
     std::function<void()> OnAdOpening;
     std::function<void()> OnAdClosed;
 
@@ -184,8 +182,6 @@ private:
 class RewardedAd final : public Ad {
 public:
     explicit RewardedAd(std::string unitId);
-    std::function<void()> OnAdLoaded;
-    std::function<void(const AdError&)> OnAdFailedToLoad;
     std::function<void()> OnAdOpening;
     std::function<void(const Reward&)> OnUserEarnedReward;
     std::function<void(const AdError&)> OnAdFailedToShow;
