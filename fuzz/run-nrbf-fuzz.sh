@@ -6,7 +6,7 @@ set -euo pipefail
 src=$(cd "$1" && pwd)
 work=$2
 seconds=${3:-20}
-fixtures="$src/../shared/fixtures/progress"
+fixtures="$src/tests/fixtures/progress"
 
 mkdir -p "$work"
 rm -rf "$work/corpus"

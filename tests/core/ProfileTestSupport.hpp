@@ -16,7 +16,7 @@
 #include "engine/core/FileIO.hpp"
 #include "tests/support/TestDataFolder.hpp"
 
-inline const std::string kProgressFixtures = QM_SOURCE_DIR "/../shared/fixtures/progress";
+inline const std::string kProgressFixtures = QM_SOURCE_DIR "/tests/fixtures/progress";
 
 inline std::string ProgressFixture(const char* name) {
     auto bytes = engine::ReadFile(kProgressFixtures + "/" + name);

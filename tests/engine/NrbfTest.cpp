@@ -10,7 +10,7 @@ using namespace engine::nrbf;
 
 namespace {
 
-const std::string kFixtures = QM_SOURCE_DIR "/../shared/fixtures/progress";
+const std::string kFixtures = QM_SOURCE_DIR "/tests/fixtures/progress";
 
 std::string Fixture(const char* name) {
     auto bytes = engine::ReadFile(kFixtures + "/" + name);
