@@ -56,8 +56,12 @@ void Apply(const PlayerProgressFile::Values& v, int count) {
     if (i++ < count) P::ShowAds = v.ShowAds;
 }
 
+std::optional<std::string> ReadProgress(const std::string& path) {
+    return engine::ReadRegularFile(path, PlayerProgressFile::kMaxBytes);
+}
+
 bool ReadsCleanly(const std::string& path, PlayerProgressFile::Values& out) {
-    auto bytes = engine::ReadFile(path);
+    auto bytes = ReadProgress(path);
     return bytes && PlayerProgressFile::Decode(*bytes, out) == PlayerProgressFile::kMessages;
 }
 
@@ -100,12 +104,13 @@ void PlayerProfile::Load() {
     for (int round = 0; round < kLoadRounds; ++round) {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
-            Save();
+            // A lost main file must not let the defaults push out a good backup.
+            if (!RestoreFromBackup()) Save();
             continue;
         }
         PlayerProgressFile::Values values = Capture();
         const int stored = [&] {
-            auto bytes = engine::ReadFile(path);
+            auto bytes = ReadProgress(path);
             return bytes ? PlayerProgressFile::Decode(*bytes, values) : 0;
         }();
         Apply(values, stored);

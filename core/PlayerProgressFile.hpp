@@ -9,6 +9,9 @@
 class PlayerProgressFile {
 public:
     static constexpr int kMessages = 12;
+    /// The largest file Load reads: a profile with every car owned and fully customised is a few
+    /// tens of kilobytes; anything near this is not a progress file.
+    static constexpr size_t kMaxBytes = size_t{16} << 20;
 
     /// The library name that the car record's class belongs to.
     static constexpr const char* kLibrary =

@@ -1,8 +1,10 @@
 #include "engine/core/FileIO.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -21,7 +23,51 @@ bool WriteAll(int fd, const char* data, size_t size) {
     }
     return true;
 }
+
+FileStamp StampFrom(const struct stat& st) {
+    auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+            ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+// Reads to the end, refusing more than maxBytes: the size fstat gave may have grown since.
+std::optional<std::string> ReadAll(int fd, size_t expected, size_t maxBytes) {
+    std::string bytes(std::min(expected, maxBytes) + 1, '\0');
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > maxBytes) return std::nullopt;
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
+        ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    bytes.resize(used);
+    return bytes;
+}
 }  // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return StampFrom(st);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, FileStamp* stamp) {
+    // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxBytes) {
+        bytes = ReadAll(fd, static_cast<size_t>(st.st_size), maxBytes);
+        if (bytes && stamp) *stamp = StampFrom(st);
+    }
+    ::close(fd);
+    return bytes;
+}
 
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe writes.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -7,6 +9,25 @@ namespace engine {
 
 /// Reads a whole file as bytes; nullopt when it cannot be opened or read.
 std::optional<std::string> ReadFile(const std::string& path);
+
+/// What the file system records of one version of a file: a file replaced by a rename or
+/// rewritten in place gets another stamp.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of the file at `path` (a link is followed); nullopt when there is none.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+/// Reads a whole regular file of at most `maxBytes`; nullopt when it is missing, is not a regular
+/// file (a FIFO, a device, a folder; a link counts as what it points to), is larger, or cannot be
+/// read. Never waits on a FIFO. `stamp`, when given, receives the stamp of the file that was read.
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, FileStamp* stamp = nullptr);
 
 /// Writes bytes to a temporary file beside `path`, flushes it to disk, then renames it over `path`,
 /// so that a crash at any moment leaves either the old or the new file. False on any failure

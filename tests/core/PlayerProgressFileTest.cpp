@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/PlayerProfile.hpp"
 #include "core/PlayerProgressFile.hpp"
@@ -68,6 +77,28 @@ Values Mix(const Values& file, const Values& memory, int count) {
     const auto ends = MessageEnds(bytes);
     EXPECT_EQ(PlayerProgressFile::Decode(bytes.substr(0, count == 0 ? 0 : ends[count - 1]), mix), count);
     return mix;
+}
+
+// Ends the test process when `body` has not returned within 20 seconds, so that a read that
+// waits forever (a FIFO) fails the test instead of hanging the suite.
+void Within20Seconds(const char* what, const std::function<void()>& body) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+            std::fprintf(stderr, "%s did not return\n", what);
+            std::_Exit(1);
+        }
+    });
+    body();
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    watchdog.join();
 }
 
 }  // namespace
@@ -189,6 +220,56 @@ TEST_F(ProgressFile, AReadErrorTakesTheBackupBeforeTheValuesInMemory) {
     ExpectSameValues(ProfileNow(), saved);
     ExpectSameValues(FileValues(P::FilePath()), saved);
     ExpectSameValues(FileValues(P::BackupPath()), saved);  // a broken file never replaces it
+}
+
+TEST_F(ProgressFile, ALostMainFileIsRestoredFromTheBackup) {
+    const Values saved = ProgressFixtureValues("two-cars.json");
+    SetProfile(saved);
+    P::Save();
+    P::Save();  // the first file becomes the backup
+    std::filesystem::remove(P::FilePath());
+
+    SetProfile(MemoryValues());
+    LogCapture log;
+    P::Load();
+    EXPECT_TRUE(log.Contains("restored from its backup"));
+    EXPECT_FALSE(log.Contains(kRetry));
+    ExpectSameValues(ProfileNow(), saved);
+    ExpectSameValues(FileValues(P::FilePath()), saved);
+    P::Save();
+    ExpectSameValues(FileValues(P::BackupPath()), saved);
+}
+
+TEST_F(ProgressFile, OnlyARegularFileOfAProfilesSizeIsRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a file beyond the size cap", [](const std::string& path) {
+             WriteProgress(ProgressFixture("two-cars.bin"));
+             ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(PlayerProgressFile::kMaxBytes + 1)), 0);
+         }},
+    };
+    const Values saved = ProgressFixtureValues("two-cars.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfile(saved);
+        P::Save();
+        P::Save();
+        std::filesystem::remove(P::FilePath());
+        c.make(P::FilePath());
+
+        SetProfile(MemoryValues());
+        LogCapture log;
+        Within20Seconds(c.name, [] { P::Load(); });
+        EXPECT_EQ(log.Count(kRetry), 1);
+        ExpectSameValues(ProfileNow(), saved);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(P::FilePath())));
+        ExpectSameValues(FileValues(P::FilePath()), saved);
+    }
 }
 
 TEST_F(ProgressFile, ASaveCutShortLeavesThePreviousProgress) {
