@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Inspect.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
@@ -123,6 +124,17 @@ void ScriptRunner::Show() {
         out_ << "  car    " << car->gameObject()->Path() << " " << Mathf::RoundToInt(std::fabs(car->speed))
              << " km/h " << gear << (car->canControl ? "" : " (no control)") << "\n";
     }
+    // What the scene's props and clock say of themselves.
+    ForEachLoadedObject([&](GameObject* go) {
+        if (!go->activeInHierarchy()) return;
+        for (const auto& c : go->components()) {
+            auto* said = dynamic_cast<const Inspectable*>(c.get());
+            auto* b = dynamic_cast<const Behaviour*>(c.get());
+            if (!said || (b && !b->enabled())) continue;
+            if (std::string line = said->InspectState(); !line.empty())
+                out_ << "  state  " << go->Path() << " " << line << "\n";
+        }
+    });
     // What can be heard right now.
     ForEachLoadedObject([&](GameObject* go) {
         for (auto* a : go->GetComponents<AudioSource>())

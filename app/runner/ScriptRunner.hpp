@@ -34,7 +34,8 @@ public:
     /// failed expectation ends the run with its code; without, it is reported and the run goes on.
     int Run(std::istream& in, const std::string& file, bool stopOnError = true);
     /// Prints the active scene, then every visible text and button by its object path, the fills,
-    /// toggles and sliders, and the layers part way through a fade.
+    /// toggles and sliders, the layers part way through a fade, the player's car, what the props
+    /// and the scene clock say of themselves, and what plays.
     void Show();
 
     static constexpr float kFrame = 1.f / 60.f;

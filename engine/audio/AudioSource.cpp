@@ -60,7 +60,7 @@ void AudioSource::Play() { PlayDelayed(0.f); }
 
 void AudioSource::PlayDelayed(float seconds) {
     if (!clip) return;
-    if (!gameObject() || !gameObject()->activeInHierarchy()) {
+    if (!gameObject() || !gameObject()->activeInHierarchy() || !enabled()) {
         Debug::LogWarning("Can not play a disabled audio source");
         return;
     }
@@ -81,6 +81,12 @@ void AudioSource::Start(double at) {
     log.push_back({gameObject()->Path(), clip->name, static_cast<float>(Now()), volume_, loop});
     if (log.size() > kLogSize) log.pop_front();
 }
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Stop() {
     active_ = false;

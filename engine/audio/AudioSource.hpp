@@ -15,22 +15,27 @@
 
 namespace engine {
 
-class AudioSource final : public Component {
+/// A source plays only while it is enabled and its object is active: disabling it stops the clip,
+/// and with playOnAwake enabling it (or its object) starts the clip, as a siren switched on does.
+class AudioSource final : public Behaviour {
 public:
     AudioSource() = default;
     /// A copy takes the settings, not the playback.
-    AudioSource(const AudioSource& o) : Component(o), clip(o.clip), loop(o.loop), volume_(o.volume_) {}
+    AudioSource(const AudioSource& o)
+        : Behaviour(o), clip(o.clip), loop(o.loop), playOnAwake(o.playOnAwake), volume_(o.volume_) {}
     ENGINE_COMPONENT(AudioSource)
 
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
+    /// Play the clip each time the source is enabled.
+    bool playOnAwake = false;
 
     float volume() const { return volume_; }
     /// Sets the volume, clamped to 0..1.
     void SetVolume(float v);
 
-    /// Starts the clip from its beginning now (restarting it when it plays). Needs a clip and an
-    /// active object, else nothing happens (a warning for the inactive object).
+    /// Starts the clip from its beginning now (restarting it when it plays). Needs a clip, an
+    /// enabled source and an active object, else nothing happens (a warning for a disabled one).
     void Play();
     /// As Play, `seconds` of unscaled time from now; isPlaying is true while it waits.
     void PlayDelayed(float seconds);
@@ -40,6 +45,9 @@ public:
     bool isPlaying() const;
     /// Seconds since the clip started, 0 while a delayed start waits or when stopped.
     float time() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     friend struct AudioMixer;

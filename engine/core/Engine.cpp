@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/render/RenderSettings.hpp"
 
 namespace engine {
 
@@ -472,6 +473,8 @@ void Engine::OpenScene(int buildIndex) {
         return;
     }
     for (GameObject* root : active_->GetRootGameObjects()) DestroyNow(root);
+    // Lighting belongs to the scene: each one starts from the defaults and its builder sets its own.
+    RenderSettings::Reset();
     active_ = std::make_unique<Scene>(buildList_[static_cast<size_t>(buildIndex)].name, buildIndex);
     building_ = active_.get();
     active_->building_ = true;

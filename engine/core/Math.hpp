@@ -107,6 +107,8 @@ struct Quaternion {
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
     static float Angle(Quaternion a, Quaternion b);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    /// Normalised linear blend from a to b by t (clamped to 0..1), along the shorter way round.
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t);
     /// Euler angles in degrees, each in 0..360, such that Euler(eulerAngles()) is this rotation.
     Vector3 eulerAngles() const;
     Quaternion operator*(Quaternion o) const {

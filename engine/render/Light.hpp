@@ -1,5 +1,7 @@
 #pragma once
 // A light: colour, intensity and an on switch (the behaviour's enabled flag).
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 
@@ -16,6 +18,9 @@ public:
     float intensity = 1.f;
     float range = 10.f;
     float shadowStrength = 1.f;
+    /// Per-layer distance beyond which objects of that layer cast no shadow from this light
+    /// (index = layer, 0 = the default distance); empty: the default distance for every layer.
+    std::vector<float> layerShadowCullDistances;
 };
 
 }  // namespace engine

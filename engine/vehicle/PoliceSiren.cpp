@@ -6,14 +6,16 @@
 namespace engine {
 
 void PoliceSiren::SetSiren(bool on) {
-    on_ = on;
+    sirenOn = on;
     t_ = 0.f;
     if (Light* r = redLight.get()) r->SetEnabled(on);
     if (Light* b = blueLight.get()) b->SetEnabled(false);
 }
 
+void PoliceSiren::Start() { SetSiren(sirenOn); }
+
 void PoliceSiren::Update() {
-    if (!on_) return;
+    if (!sirenOn) return;
     t_ += Time::deltaTime;
     bool red = static_cast<int>(t_ / std::max(flashInterval, 0.01f)) % 2 == 0;
     if (Light* r = redLight.get()) r->SetEnabled(red);

@@ -82,3 +82,34 @@ TEST_F(AudioTest, ClipsComeFromTheContentSoundList) {
     EXPECT_FALSE(LoadAudioClip("NoSuchClip"));
     EXPECT_TRUE(log.Contains(LogType::Error, "NoSuchClip"));
 }
+
+TEST_F(AudioTest, ASourcePlaysOnlyWhileEnabledAndPlayOnAwakeStartsItWhenEnabled) {
+    source->loop = true;
+    source->playOnAwake = true;
+    source->SetEnabled(false);
+    E().StepFrames(2, dt);
+    EXPECT_FALSE(source->isPlaying());
+    LogCapture log;
+    source->Play();
+    EXPECT_FALSE(source->isPlaying()) << "a disabled source stays quiet";
+    EXPECT_TRUE(log.Contains(LogType::Warning, "disabled audio source"));
+
+    source->SetEnabled(true);
+    EXPECT_TRUE(source->isPlaying()) << "enabling it plays it";
+    EXPECT_EQ(AudioLog::Count("Beep"), 1);
+    E().StepSeconds(5.f, dt);
+    EXPECT_TRUE(source->isPlaying()) << "and it loops";
+
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->gameObject()->SetActive(false);
+    source->SetEnabled(true);
+    EXPECT_FALSE(source->isPlaying()) << "an inactive object hears nothing";
+    source->gameObject()->SetActive(true);
+    EXPECT_TRUE(source->isPlaying()) << "until it is active again";
+
+    // A copy keeps the settings and starts on its own.
+    GameObject* copy = Instantiate(source->gameObject());
+    EXPECT_TRUE(copy->GetComponent<AudioSource>()->isPlaying());
+    EXPECT_EQ(AudioLog::Count("Beep"), 3);
+}

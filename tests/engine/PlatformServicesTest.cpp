@@ -15,6 +15,7 @@
 #include "engine/services/Analytics.hpp"
 #include "engine/services/MainThread.hpp"
 #include "engine/services/Notifications.hpp"
+#include "engine/traffic/TrafficStarter.hpp"
 
 using namespace engine;
 
@@ -143,4 +144,28 @@ TEST_F(AnalyticsSdkTest, TheDependencyCheckCompletesOnAWorkerThread) {
     E().Step(dt);  // joins the worker
     EXPECT_NE(completedOn, std::this_thread::get_id());
     EXPECT_EQ(got, DependencyStatus::UnavailableMissing);
+}
+
+TEST(Traffic, RemoveVehicleTakesOutOnlyItsOwnCarsAndOnlyWhileTheTrafficRuns) {
+    engine::Engine e({{"City", nullptr}});
+    e.Boot(0);
+    engine::LogCapture log;
+    auto* starter = engine::GameObject::Create("Traffic")->AddComponent<engine::TrafficStarter>();
+    engine::GameObject* police = engine::GameObject::Create("Police");
+    engine::GameObject* stranger = engine::GameObject::Create("Stranger");
+    starter->vehicles.push_back(police);
+    EXPECT_EQ(engine::TrafficStarter::Instance(), starter);
+
+    starter->RemoveVehicle(police);
+    EXPECT_EQ(starter->vehicles.size(), 1u) << "no traffic runs yet: nothing happens";
+    EXPECT_FALSE(log.Contains(engine::LogType::Log, "Vehicle not found"));
+
+    starter->InitTrafficNow(15, police->transform());
+    ASSERT_TRUE(starter->running());
+    starter->RemoveVehicle(stranger);
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Vehicle not found"));
+    starter->RemoveVehicle(police);
+    EXPECT_TRUE(starter->vehicles.empty());
+    ASSERT_EQ(starter->removed.size(), 1u);
+    EXPECT_EQ(starter->removed[0].get(), police);
 }

@@ -137,3 +137,21 @@ TEST(Bounds, RotatedBoxColliderEnclosingBox) {
     EXPECT_NE(box->ClosestPoint(corner), corner);
     EXPECT_EQ(box->ClosestPoint({10, 0.5f, 5}), Vector3(10, 0.5f, 5));
 }
+
+TEST(Render, EachSceneStartsFromTheDefaultLightingItsBuilderChanges) {
+    Engine e({{"Night", [](Scene&) {
+                   RenderSettings::fog = true;
+                   RenderSettings::ambientMode = AmbientMode::Flat;
+                   RenderSettings::SetSkyboxExposure(0.3f);
+               }},
+              {"Plain", nullptr}});
+    e.Boot(0);
+    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::ambientMode, AmbientMode::Flat);
+    EXPECT_FLOAT_EQ(RenderSettings::skyboxExposure(), 0.3f);
+    SceneManager::LoadScene("Plain");
+    e.Step(1.f / 60);
+    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::ambientMode, AmbientMode::Skybox);
+    EXPECT_FALSE(RenderSettings::skybox) << "the night's sky is gone with its scene";
+}

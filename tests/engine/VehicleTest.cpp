@@ -359,7 +359,7 @@ TEST_F(VehicleTest, AiDriverChasesItsTargetAndStopsNearIt) {
     siren->redLight = GameObject::Create("Red")->AddComponent<Light>();
     siren->blueLight = GameObject::Create("Blue")->AddComponent<Light>();
     siren->SetSiren(true);
-    EXPECT_TRUE(siren->sirenOn());
+    EXPECT_TRUE(siren->sirenOn);
     int redOn = 0, blueOn = 0;
     for (int f = 0; f < 60; ++f) {
         engine->Step(0.02f);
