@@ -476,6 +476,7 @@ void Engine::OpenScene(int buildIndex) {
     // Lighting belongs to the scene: each one starts from the defaults and its builder sets its own.
     RenderSettings::Reset();
     active_ = std::make_unique<Scene>(buildList_[static_cast<size_t>(buildIndex)].name, buildIndex);
+    ++sceneOpens_;
     building_ = active_.get();
     active_->building_ = true;
     if (buildList_[static_cast<size_t>(buildIndex)].build) buildList_[static_cast<size_t>(buildIndex)].build(*active_);

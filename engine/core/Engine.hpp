@@ -53,6 +53,8 @@ public:
     Scene* activeScene() const { return active_.get(); }
     Scene* persistentScene() const { return persistent_.get(); }
     Scene* templateScene() const { return templates_.get(); }
+    /// Scenes opened so far: a module that must see every new scene compares this each frame.
+    uint64_t sceneOpenCount() const { return sceneOpens_; }
     /// The scene new objects go to: the one being built, else the active one.
     Scene* targetScene() const;
 
@@ -111,6 +113,7 @@ private:
     int pendingOpFrames_ = 0;
     double accumulator_ = 0, time_ = 0, realtime_ = 0;
     uint64_t nextTaskId_ = 1;
+    uint64_t sceneOpens_ = 0;
     bool compactBehaviours_ = false;
 };
 
