@@ -8,10 +8,6 @@
 
 namespace engine {
 
-namespace detail {
-extern thread_local std::vector<ObjectId*>* g_handleCopies;
-}
-
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     Scene* scene = parent ? parent->gameObject()->scene() : Engine::Current().targetScene();
@@ -157,18 +153,24 @@ void GameObject::EraseFromScene() {
     if (it != v.end()) v.erase(it);  // deletes this object
 }
 
-GameObject* GameObject::CopyTree(const GameObject* src, Transform* parent, std::map<ObjectId, ObjectId>& map) {
+void GameObject::ReserveCopyIds(const GameObject* src, detail::IdTranslation& ids) {
+    for (const auto& c : src->components_) ids[c->id()] = detail::ReserveId();  // the transform too
+    ids[src->id()] = detail::ReserveId();
+    for (Transform* ch : src->transform_->children()) ReserveCopyIds(ch->gameObject(), ids);
+}
+
+GameObject* GameObject::CopyTree(const GameObject* src, Transform* parent, const detail::IdTranslation& ids) {
     GameObject* dst = CreateIn(parent ? parent->gameObject()->scene() : Engine::Current().targetScene(), src->name, parent);
+    dst->AdoptId(ids.at(src->id()));
     dst->tag = src->tag;
     dst->layer = src->layer;
     dst->activeSelf_ = src->activeSelf_;
     Transform* st = src->transform_;
     Transform* dt = dst->transform_;
+    dt->AdoptId(ids.at(st->id()));
     dt->localPosition = st->localPosition;
     dt->localRotation = st->localRotation;
     dt->localScale = st->localScale;
-    map[src->id()] = dst->id();
-    map[st->id()] = dt->id();
     for (size_t i = 1; i < src->components_.size(); ++i) {
         const Component* c = src->components_[i].get();
         std::unique_ptr<Component> copy = c->Clone();
@@ -177,11 +179,11 @@ GameObject* GameObject::CopyTree(const GameObject* src, Transform* parent, std::
                             "' cannot be copied");
             continue;
         }
-        map[c->id()] = copy->id();
+        copy->AdoptId(ids.at(c->id()));
         copy->gameObject_ = dst;
         dst->components_.push_back(std::move(copy));
     }
-    for (Transform* ch : st->children()) CopyTree(ch->gameObject(), dt, map);
+    for (Transform* ch : st->children()) CopyTree(ch->gameObject(), dt, ids);
     return dst;
 }
 
@@ -190,17 +192,20 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         Debug::LogError("Instantiate: the object to copy is null");
         return nullptr;
     }
-    // The copy is built inactive so that nothing wakes before its handles are remapped.
-    std::map<ObjectId, ObjectId> map;
-    std::vector<ObjectId*> copies;
-    detail::g_handleCopies = &copies;
+    // Every copy's id is known before anything is copied, so a handle copied along (a field, a
+    // list, a listener's capture) is pointed at the copy as it is made.
+    detail::IdTranslation ids;
+    GameObject::ReserveCopyIds(original, ids);
+    // The copy is built inactive so that nothing wakes before it is complete.
     GameObject* holder = GameObject::Create("__instantiate", parent);
     holder->activeSelf_ = false;
     holder->activeInHierarchy_ = false;
-    GameObject* copy = GameObject::CopyTree(original, holder->transform_, map);
-    detail::g_handleCopies = nullptr;
-    for (ObjectId* id : copies)
-        if (auto it = map.find(*id); it != map.end()) *id = it->second;
+    GameObject* copy;
+    {
+        detail::TranslationScope scope(ids);
+        copy = GameObject::CopyTree(original, holder->transform_, ids);
+    }
+    for (const auto& [from, to] : ids) detail::ReleaseReservedId(to);  // components that could not be copied
     copy->name = original->name + "(Clone)";
     copy->transform_->SetParent(parent, false);
     holder->transform_->SetParent(nullptr, false);

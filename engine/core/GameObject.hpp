@@ -100,7 +100,8 @@ private:
     }
     void RefreshActive(bool parentActive);
     void MoveToScene(Scene* target);
-    static GameObject* CopyTree(const GameObject* src, Transform* parent, std::map<ObjectId, ObjectId>& map);
+    static void ReserveCopyIds(const GameObject* src, detail::IdTranslation& ids);
+    static GameObject* CopyTree(const GameObject* src, Transform* parent, const detail::IdTranslation& ids);
     friend GameObject* Instantiate(const GameObject* original, Transform* parent);
     friend void DontDestroyOnLoad(GameObject* object);
     static GameObject* CreateIn(Scene* scene, std::string name, Transform* parent);

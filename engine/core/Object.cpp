@@ -34,24 +34,54 @@ ObjectId Allocate(Object* o) {
     return ObjectId{index, t.slots[index].generation};
 }
 
+void Free(ObjectId id) {
+    SlotTable& t = Table();
+    Slot& s = t.slots[id.index];
+    s.object = nullptr;
+    ++s.generation;
+    t.free.push_back(id.index);
+}
+
+// Only this file touches it: a thread-local reached from other files goes through a wrapper that
+// some optimised, sanitized builds mis-check.
+thread_local const detail::IdTranslation* t_translation = nullptr;
+
 }  // namespace
 
 namespace detail {
-thread_local std::vector<ObjectId*>* g_handleCopies = nullptr;
-void NoteHandleCopy(ObjectId* id) {
-    if (g_handleCopies && !id->null()) g_handleCopies->push_back(id);
+
+ObjectId CopiedId(ObjectId id) {
+    if (!t_translation || id.null()) return id;
+    auto it = t_translation->find(id);
+    return it == t_translation->end() ? id : it->second;
 }
+
+ObjectId ReserveId() { return Allocate(nullptr); }
+
+void ReleaseReservedId(ObjectId id) {
+    const Slot& s = Table().slots[id.index];
+    if (!s.object && s.generation == id.generation) Free(id);
+}
+
+TranslationScope::TranslationScope(const IdTranslation& translation) : previous_(t_translation) {
+    t_translation = &translation;
+}
+
+TranslationScope::~TranslationScope() { t_translation = previous_; }
+
 }  // namespace detail
 
 Object::Object() : id_(Allocate(this)) {}
 Object::Object(const Object&) : id_(Allocate(this)) {}
 
-Object::~Object() {
-    SlotTable& t = Table();
-    Slot& s = t.slots[id_.index];
-    s.object = nullptr;
-    ++s.generation;
-    t.free.push_back(id_.index);
+Object::~Object() { Free(id_); }
+
+void Object::AdoptId(ObjectId reserved) {
+    Slot& s = Table().slots[reserved.index];
+    if (s.object || s.generation != reserved.generation) return;  // not a reservation
+    Free(id_);
+    s.object = this;
+    id_ = reserved;
 }
 
 Object* Object::Resolve(ObjectId id) {

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <type_traits>
 
 namespace engine {
@@ -32,13 +33,36 @@ public:
     static Object* Resolve(ObjectId id);
 
 private:
+    friend class GameObject;
+    /// Takes over an id reserved for this object (Instantiate's copies) in place of its own.
+    void AdoptId(ObjectId reserved);
     ObjectId id_;
 };
 
 namespace detail {
-/// While an instantiation is copying components, every copied handle is noted so that handles that
-/// pointed inside the original can be pointed at the copies afterwards.
-void NoteHandleCopy(ObjectId* id);
+/// The id a handle copy holds. While Instantiate copies a hierarchy, an id of an object inside
+/// the original becomes the id reserved for that object's copy; any other id stays as it is.
+/// A copy is translated as it is made and nothing is remembered, so no handle is ever written
+/// to after the copy, wherever it lives and however briefly.
+ObjectId CopiedId(ObjectId id);
+
+/// The ids of one Instantiate: original id -> id reserved for its copy.
+using IdTranslation = std::map<ObjectId, ObjectId>;
+/// Reserves a fresh id that no object holds yet (Resolve gives null until one adopts it).
+ObjectId ReserveId();
+/// Gives back a reserved id that no object adopted.
+void ReleaseReservedId(ObjectId id);
+/// Makes handle copies on this thread follow `translation` until the scope ends (scopes nest).
+class TranslationScope {
+public:
+    explicit TranslationScope(const IdTranslation& translation);
+    ~TranslationScope();
+    TranslationScope(const TranslationScope&) = delete;
+    TranslationScope& operator=(const TranslationScope&) = delete;
+
+private:
+    const IdTranslation* previous_;
+};
 }  // namespace detail
 
 template <class T>
@@ -48,11 +72,10 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : id_(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : id_(o.id()) { detail::NoteHandleCopy(&id_); }
-    Ref(const Ref& o) : id_(o.id_) { detail::NoteHandleCopy(&id_); }
+    Ref(const Ref<U>& o) : id_(detail::CopiedId(o.id())) {}
+    Ref(const Ref& o) : id_(detail::CopiedId(o.id_)) {}
     Ref& operator=(const Ref& o) {
-        id_ = o.id_;
-        detail::NoteHandleCopy(&id_);
+        id_ = detail::CopiedId(o.id_);
         return *this;
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,20 @@ struct Holder : Behaviour {
     Ref<GameObject> target;
     Ref<Holder> other;
     std::vector<Ref<Transform>> list;
+};
+
+// Copies handles the way a component's own copy constructor may: into a temporary, into a list
+// that grows (and so moves what it holds), and into a listener's capture.
+struct CopyingHolder : Behaviour {
+    ENGINE_COMPONENT(CopyingHolder)
+    CopyingHolder() = default;
+    CopyingHolder(const CopyingHolder& o) : Behaviour(o), target(o.target), onUse(o.onUse) {
+        Ref<GameObject> temporary = o.target;
+        for (int i = 0; i < 40; ++i) grown.push_back(temporary);
+    }
+    Ref<GameObject> target;
+    std::vector<Ref<GameObject>> grown;
+    std::function<GameObject*()> onUse;
 };
 
 struct Counter : Behaviour {
@@ -287,6 +302,30 @@ TEST_F(CoreTest, InstantiateCopiesDeeplyAndRemapsInnerHandles) {
     log.clear();
     e.Step(dt);
     EXPECT_EQ(log, (std::vector<std::string>{"copy.Start", "copy.Update", "copy.LateUpdate"}));
+}
+
+TEST_F(CoreTest, HandlesCopiedAnywhereDuringInstantiateFollowTheCopyAndNothingIsWrittenLater) {
+    Engine e({{"A", nullptr}});
+    e.Boot(0);
+    GameObject* tpl = GameObject::CreateTemplate("Prop");
+    GameObject* part = GameObject::Create("Part", tpl->transform());
+    auto* holder = tpl->AddComponent<CopyingHolder>();
+    holder->target = part;
+    Ref<GameObject> captured = part;
+    holder->onUse = [captured] { return captured.get(); };
+
+    for (int round = 0; round < 3; ++round) {
+        GameObject* copy = Instantiate(tpl);
+        GameObject* copyPart = copy->transform()->Find("Part")->gameObject();
+        auto* h = copy->GetComponent<CopyingHolder>();
+        EXPECT_EQ(h->target.get(), copyPart);
+        ASSERT_EQ(h->grown.size(), 40u);
+        EXPECT_EQ(h->grown.front().get(), copyPart);
+        EXPECT_EQ(h->grown.back().get(), copyPart);
+        EXPECT_EQ(h->onUse(), copyPart) << "a listener's captured handle follows the copy";
+    }
+    EXPECT_EQ(holder->target.get(), part);
+    EXPECT_EQ(holder->onUse(), part);
 }
 
 TEST_F(CoreTest, PersistentObjectsSurviveSceneChanges) {
