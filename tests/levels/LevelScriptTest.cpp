@@ -256,13 +256,16 @@ TEST_F(CatalogueFolderTest, TheFirstCatalogueWinsAndOutlivesScenes) {
     EXPECT_EQ(LevelScript::Instance(), first);
     EXPECT_EQ(FindObjectsOfType<LevelScript>().size(), 1u);
 
-    // Destroyed on the way back to the garage: the next scene's catalogue takes over.
+    // Destroyed on the way back to the garage: the next scene's catalogue takes over. (A handle,
+    // not the address, tells them apart: the second may be built where the first was.)
+    Ref<LevelScript> firstRef(first);
     Destroy(first->gameObject());
     SceneManager::LoadScene(1);
     e.StepFrames(2);
     LevelScript* second = LevelScript::Instance();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    EXPECT_FALSE(firstRef);
+    EXPECT_NE(Ref<LevelScript>(second), firstRef);
     EXPECT_EQ(FindObjectsOfType<LevelScript>().size(), 1u);
 }
 
