@@ -1,0 +1,265 @@
+#include "engine/relay/RelayTransport.hpp"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Debug.hpp"
+#include "engine/net/NetCodec.hpp"
+
+namespace engine::relay {
+
+using net::NetReader;
+using net::NetWriter;
+
+namespace {
+void EnsureEnet() {
+    static bool ready = enet_initialize() == 0;
+    (void)ready;
+}
+}  // namespace
+
+RelayTransport::RelayTransport(const RelayTransport& o)
+    : net::Transport(o), serverAddress(o.serverAddress), serverPort(o.serverPort), endpointPort(o.endpointPort),
+      authenticationKey(o.authenticationKey), roomName(o.roomName), roomData(o.roomData), roomSize(o.roomSize),
+      roomPassword(o.roomPassword), joinPassword(o.joinPassword) {}
+
+RelayTransport::~RelayTransport() {
+    if (host_) enet_host_destroy(host_);
+}
+
+void RelayTransport::OnDestroy() { DisconnectFromRelay(); }
+
+void RelayTransport::ConnectToRelay() {
+    EnsureEnet();
+    if (relay_) return;
+    if (!host_) host_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
+    if (!host_) return Debug::LogError("Relay: cannot open a socket");
+    ENetAddress a{};
+    if (enet_address_set_host(&a, serverAddress.c_str()) != 0) {
+        Debug::LogError("Relay: cannot resolve " + serverAddress);
+        if (OnRelayLost) OnRelayLost();
+        return;
+    }
+    a.port = serverPort;
+    relay_ = enet_host_connect(host_, &a, kChannels, 0);
+    if (!relay_) Debug::LogError("Relay: cannot connect to " + serverAddress);
+}
+
+void RelayTransport::DisconnectFromRelay() {
+    if (!relay_) return;
+    enet_peer_disconnect_now(relay_, 0);
+    relay_ = nullptr;
+    Lost();
+}
+
+void RelayTransport::Lost() {
+    const bool wasClient = joinedRoom_ != 0 || joining_;
+    authenticated_ = false;
+    relay_ = nullptr;
+    rooms_.clear();
+    joinedRoom_ = hostedRoom_ = 0;
+    joining_ = false;
+    serverWanted_ = false;
+    if (wasClient && OnClientDisconnected) OnClientDisconnected();
+    if (OnRelayLost) OnRelayLost();
+}
+
+void RelayTransport::Send(const std::vector<uint8_t>& bytes, int channel) {
+    if (!relay_) return;
+    ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), channel == 0 ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (enet_peer_send(relay_, static_cast<uint8_t>(channel == 0 ? 0 : 1), p) < 0) enet_packet_destroy(p);
+}
+
+void RelayTransport::RequestRoomList() {
+    if (!authenticated_) return;
+    Send({static_cast<uint8_t>(Op::ListRooms)}, 0);
+}
+
+// ---------------------------------------------------------------- client side
+
+bool RelayTransport::ClientConnect(const std::string& address) {
+    if (!authenticated_) {
+        Debug::LogError("Relay: join before the relay accepted this peer");
+        return false;
+    }
+    char* end = nullptr;
+    unsigned long id = std::strtoul(address.c_str(), &end, 10);
+    if (address.empty() || *end || id == 0 || id > 0xFFFFFFFFul) {
+        Debug::LogError("Relay: \"" + address + "\" is not a room id");
+        return false;
+    }
+    NetWriter w;
+    w.WriteByte(static_cast<uint8_t>(Op::Join));
+    w.WriteUInt32(static_cast<uint32_t>(id));
+    w.WriteString(std::string_view(joinPassword));
+    joining_ = true;
+    Send(w.bytes(), 0);
+    return true;
+}
+
+void RelayTransport::ClientSend(const uint8_t* data, size_t size, int channel) {
+    if (!joinedRoom_) return;
+    std::vector<uint8_t> b{static_cast<uint8_t>(Op::ToHost)};
+    b.insert(b.end(), data, data + size);
+    Send(b, channel);
+}
+
+void RelayTransport::ClientDisconnect() {
+    if (joinedRoom_ || joining_) Send({static_cast<uint8_t>(Op::Leave)}, 0);
+    joinedRoom_ = 0;
+    joining_ = false;
+}
+
+// ---------------------------------------------------------------- server side
+
+bool RelayTransport::ServerStart() {
+    if (!authenticated_) {
+        Debug::LogError("Relay: hosting before the relay accepted this peer");
+        return false;
+    }
+    NetWriter w;
+    w.WriteByte(static_cast<uint8_t>(Op::Create));
+    w.WriteString(std::string_view(roomName));
+    w.WriteString(std::string_view(roomData));
+    w.WriteByte(static_cast<uint8_t>(std::clamp(roomSize, 0, 255)));
+    w.WriteString(std::string_view(roomPassword));
+    Send(w.bytes(), 0);
+    serverWanted_ = true;
+    return true;
+}
+
+void RelayTransport::ServerSend(int connectionId, const uint8_t* data, size_t size, int channel) {
+    if (!serverWanted_ || connectionId <= 0) return;
+    NetWriter w;
+    w.WriteByte(static_cast<uint8_t>(Op::ToClient));
+    w.WriteUInt32(static_cast<uint32_t>(connectionId));
+    w.WriteBytes(data, size);
+    Send(w.bytes(), channel);
+}
+
+void RelayTransport::ServerDisconnect(int connectionId) {
+    if (!serverWanted_ || connectionId <= 0) return;
+    NetWriter w;
+    w.WriteByte(static_cast<uint8_t>(Op::Kick));
+    w.WriteUInt32(static_cast<uint32_t>(connectionId));
+    Send(w.bytes(), 0);
+}
+
+void RelayTransport::ServerStop() {
+    if (serverWanted_) Send({static_cast<uint8_t>(Op::Leave)}, 0);
+    serverWanted_ = false;
+    hostedRoom_ = 0;
+}
+
+// ---------------------------------------------------------------- events
+
+void RelayTransport::Poll() {
+    if (!host_) return;
+    ENetEvent e;
+    while (host_ && enet_host_service(host_, &e, 0) > 0) {
+        switch (e.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                NetWriter w;
+                w.WriteByte(static_cast<uint8_t>(Op::Hello));
+                w.WriteByte(kProtocolVersion);
+                w.WriteString(std::string_view(authenticationKey));
+                Send(w.bytes(), 0);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT:
+                if (e.peer == relay_) {
+                    Debug::Log("Relay: the link to " + serverAddress + " was lost");
+                    Lost();
+                }
+                break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                Receive(e.packet->data, e.packet->dataLength, e.channelID);
+                enet_packet_destroy(e.packet);
+                break;
+            default: break;
+        }
+    }
+    if (host_) enet_host_flush(host_);
+}
+
+void RelayTransport::Receive(const uint8_t* data, size_t size, int channel) {
+    NetReader r(data, size);
+    const auto op = static_cast<Op>(r.ReadByte());
+    switch (op) {
+        case Op::Welcome:
+            authenticated_ = true;
+            if (OnAuthenticated) OnAuthenticated();
+            return;
+        case Op::Refused: {
+            (void)r.ReadByte();
+            Debug::LogError("Relay refused this peer: " + r.ReadString());
+            return;
+        }
+        case Op::RoomList: {
+            std::vector<RelayRoom> list;
+            const uint16_t n = r.ReadUInt16();
+            for (uint16_t i = 0; i < n && r.ok(); ++i) {
+                RelayRoom room;
+                room.id = r.ReadUInt32();
+                room.name = r.ReadString();
+                room.data = r.ReadString();
+                room.maxPlayers = r.ReadByte();
+                room.currentPlayers = r.ReadByte();
+                room.isPrivate = r.ReadBool();
+                list.push_back(std::move(room));
+            }
+            if (r.failed()) return Debug::LogWarning("Relay: dropped a room list: " + r.error());
+            rooms_ = std::move(list);
+            if (OnRoomListUpdated) OnRoomListUpdated();
+            return;
+        }
+        case Op::Created:
+            hostedRoom_ = r.ReadUInt32();
+            return;
+        case Op::Joined:
+            joinedRoom_ = r.ReadUInt32();
+            joining_ = false;
+            if (OnClientConnected) OnClientConnected();
+            return;
+        case Op::JoinRefused: {
+            lastRefusal_ = static_cast<JoinRefusal>(r.ReadByte());
+            const bool hosting = serverWanted_ && !hostedRoom_;
+            if (hosting) serverWanted_ = false;
+            joining_ = false;
+            if (OnJoinRefused) OnJoinRefused(lastRefusal_);
+            if (!hosting && OnClientDisconnected) OnClientDisconnected();
+            return;
+        }
+        case Op::ClientJoined: {
+            const uint32_t id = r.ReadUInt32();
+            if (r.ok() && serverWanted_ && OnServerConnected) OnServerConnected(static_cast<int>(id));
+            return;
+        }
+        case Op::ClientLeft: {
+            const uint32_t id = r.ReadUInt32();
+            if (r.ok() && serverWanted_ && OnServerDisconnected) OnServerDisconnected(static_cast<int>(id));
+            return;
+        }
+        case Op::RoomClosed:
+            if (joinedRoom_) {
+                joinedRoom_ = 0;
+                if (OnClientDisconnected) OnClientDisconnected();
+            }
+            return;
+        case Op::FromHost:
+            if (joinedRoom_ && OnClientDataReceived) OnClientDataReceived(data + 1, size - 1, channel);
+            return;
+        case Op::FromClient: {
+            const uint32_t id = r.ReadUInt32();
+            if (r.ok() && serverWanted_ && OnServerDataReceived)
+                OnServerDataReceived(static_cast<int>(id), data + 5, size - 5, channel);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace engine::relay
