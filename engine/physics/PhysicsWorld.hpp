@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsEvents.hpp"
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
@@ -27,9 +28,14 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// One fixed step: Transforms to Bullet, integration, Bullet to Transforms, then the trigger and
-    /// collision callbacks.
+    /// One fixed step: Simulate, then Deliver what it found.
     void Step(float dt);
+    /// One fixed step without callbacks: Transforms to Bullet, integration, Bullet to Transforms,
+    /// and the trigger and collision events of the step (valid until the next step).
+    PhysicsEvents Simulate(float dt);
+    /// Hands the last step's events to the behaviours. A callback may end overlaps or destroy
+    /// objects: what it ended or destroyed is not reported after it.
+    void Deliver(const PhysicsEvents& events);
     /// Transforms (moved by the game since the last step) to Bullet.
     void SyncTransforms();
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,

@@ -59,6 +59,8 @@ namespace {
 constexpr int kFL = 0, kFR = 1, kRL = 2, kRR = 3;
 }
 
+CarController::CarController() = default;
+CarController::CarController(const CarController&) = default;
 CarController::~CarController() { DestroyVehicle(); }
 
 void CarController::OnEnable() {}
@@ -166,7 +168,8 @@ void CarController::EnsureVehicle() {
     DestroyVehicle();
     if (!chassis || !rb->physicsWorld()) return;
 
-    auto* st = new detail::VehicleState;
+    state_.ptr = std::make_unique<detail::VehicleState>();
+    detail::VehicleState* st = state_.ptr.get();
     st->body = rb;
     st->chassis = chassis;
     st->world = rb->physicsWorld();
@@ -174,7 +177,6 @@ void CarController::EnsureVehicle() {
     btRaycastVehicle::btVehicleTuning tuning;
     st->vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, st->raycaster.get());
     st->vehicle->setCoordinateSystem(0, 1, 2);
-    state_.ptr = st;
 
     const Ref<Transform>* models[4] = {&FrontLeftWheelTransform, &FrontRightWheelTransform, &RearLeftWheelTransform,
                                        &RearRightWheelTransform};
@@ -198,13 +200,12 @@ void CarController::EnsureVehicle() {
 }
 
 void CarController::DestroyVehicle() {
-    detail::VehicleState* st = state_.ptr;
+    detail::VehicleState* st = state_.ptr.get();
     if (!st) return;
     // A body that is gone took the vehicle out of its world already.
     if (Rigidbody* rb = st->body.get(); rb && rb->bulletBody() && rb->bulletBody() == st->chassis && rb->physicsWorld())
         rb->physicsWorld()->DetachAction(st->vehicle.get());
-    delete st;
-    state_.ptr = nullptr;
+    state_.ptr.reset();
 }
 
 void CarController::Drive(float) {

@@ -28,7 +28,8 @@ enum class WheelDrive { FWD, RWD, AWD };
 
 class CarController : public Behaviour {
 public:
-    CarController() = default;
+    CarController();
+    CarController(const CarController&);
     ~CarController() override;
     ENGINE_COMPONENT(CarController)
 
@@ -133,7 +134,7 @@ private:
     void Gearbox(float dt);
     float gearTimer_ = 0.f;
     int pendingGear_ = 0;
-    Unshared<detail::VehicleState> state_;
+    UnsharedOwned<detail::VehicleState> state_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -173,6 +174,49 @@ TEST_F(PhysicsTest, CollisionEnterCarriesContactsAndTheOtherObject) {
     ASSERT_EQ(groundProbe->collisions.size(), 1u);
     EXPECT_EQ(groundProbe->collisions[0].gameObject, crate);
     EXPECT_NEAR(groundProbe->collisions[0].contacts[0].normal.y, -1.f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, StepHandsBackItsEventsAsDataAndDeliverTellsTheBehaviours) {
+    GameObject* ground = Ground();
+    GameObject* spot = Box("Spot", {0, 0.5f, 0}, {3, 1, 3}, true);
+    GameObject* crate = Box("Crate", {0, 0.8f, 0}, {1, 1, 1});
+    auto* probe = crate->AddComponent<Probe>();
+    Rigidbody* rb = Body(crate);
+    ObjectId spotId = spot->GetComponent<BoxCollider>()->id(), crateId = crate->GetComponent<BoxCollider>()->id();
+    ObjectId groundId = ground->GetComponent<BoxCollider>()->id();
+
+    std::vector<TriggerPhase> phases;
+    PhysicsEvents last;
+    for (int i = 0; i < 40 && last.collisions.empty(); ++i) {
+        last = world().Simulate(Time::fixedDeltaTime);
+        for (const TriggerEvent& e : last.triggers) {
+            EXPECT_EQ(e.a, std::min(spotId, crateId));
+            EXPECT_EQ(e.b, std::max(spotId, crateId));
+            phases.push_back(e.phase);
+        }
+    }
+    ASSERT_GE(phases.size(), 3u);
+    EXPECT_EQ(phases[0], TriggerPhase::Enter);
+    EXPECT_TRUE(std::all_of(phases.begin() + 1, phases.end(), [](TriggerPhase p) { return p == TriggerPhase::Stay; }));
+
+    // Landing: one event for each side, each with its own view of the contact.
+    ASSERT_EQ(last.collisions.size(), 2u);
+    for (const CollisionEvent& e : last.collisions) {
+        bool crateSide = e.receiver == crate->id();
+        EXPECT_EQ(e.receiver, crateSide ? crate->id() : ground->id());
+        EXPECT_EQ(e.self, crateSide ? crateId : groundId);
+        EXPECT_EQ(e.other, crateSide ? groundId : crateId);
+        EXPECT_EQ(e.otherBody, crateSide ? ObjectId{} : rb->id());
+        ASSERT_GT(e.contactCount, 0u);
+        EXPECT_NEAR(last.contacts[e.firstContact].normal.y, crateSide ? 1.f : -1.f, 1e-3f);
+    }
+    EXPECT_TRUE(probe->events.empty());  // nothing was delivered yet
+    EXPECT_TRUE(probe->collisions.empty());
+
+    world().Deliver(last);
+    EXPECT_EQ(probe->stays, 1);
+    ASSERT_EQ(probe->collisions.size(), 1u);
+    EXPECT_EQ(probe->collisions[0].gameObject, ground);
 }
 
 TEST_F(PhysicsTest, InjectedCollisionReachesEveryBehaviourEvenWithoutContacts) {
