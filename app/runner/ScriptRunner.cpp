@@ -6,8 +6,12 @@
 #include <ostream>
 #include <thread>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/net/Transport.hpp"
 #include "engine/core/Inspect.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "engine/vehicle/CarController.hpp"
@@ -49,7 +53,8 @@ void ScriptRunner::StepFrames(int n) {
     auto next = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i) {
         engine_.Step(kFrame);
-        if (pace_) {
+        // A peer in another process keeps wall time: so does a run that talks to one.
+        if (pace_ || net::Transport::openLinks > 0) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
@@ -211,34 +216,104 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
             return kFailed;
         }
         out_ << "> expect " << w[1] << " " << Quote(want) << " ok\n";
+    } else if (cmd == "until") {
+        float limit = 30.f;
+        if (w.size() < 3 || w.size() > 4) return bad("usage: until PATH TEXT [SECONDS]");
+        if (w.size() == 4 && !ParseSeconds(w[3], limit)) return bad("until wants a number of seconds, got " + Quote(w[3]));
+        return Until(w[1], w[2], limit, where);
     } else {
         return bad("unknown command " + Quote(cmd));
     }
     return kOk;
 }
 
+int ScriptRunner::Until(const std::string& path, const std::string& want, float limit, const std::string& where) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(limit));
+    auto current = [&]() -> std::string {
+        GameObject* go = GameObject::Find(path);
+        const Text* t = go ? LabelOf(go) : nullptr;
+        return t ? Quote(t->text) : std::string("no text");
+    };
+    while (current() != Quote(want)) {
+        if (Clock::now() >= deadline) {
+            out_ << where << ": until " << path << ": wanted " << Quote(want) << ", got " << current() << " after "
+                 << limit << " s\n";
+            return kFailed;
+        }
+        StepFrames(1);
+    }
+    out_ << "> until " << path << " " << Quote(want) << " ok\n";
+    return kOk;
+}
+
+int ScriptRunner::Line(const std::string& line, const std::string& where, bool& quit) {
+    std::vector<std::string> words;
+    if (!Tokenize(line, words)) {
+        out_ << where << ": a quote is not closed\n";
+        return kBadScript;
+    }
+    if (words.empty() || words[0][0] == '#') return kOk;
+    if (words[0] == "quit") {
+        if (words.size() == 1) {
+            quit = true;
+            return kOk;
+        }
+        out_ << where << ": usage: quit\n";
+        return kBadScript;
+    }
+    out_.flush();
+    int rc = Execute(words, where);
+    out_.flush();
+    return rc;
+}
+
 int ScriptRunner::Run(std::istream& in, const std::string& file, bool stopOnError) {
     std::string line;
-    std::vector<std::string> words;
     for (int n = 1; std::getline(in, line); ++n) {
-        const std::string where = file + ":" + std::to_string(n);
-        int rc = kOk;
-        if (!Tokenize(line, words)) {
-            out_ << where << ": a quote is not closed\n";
-            rc = kBadScript;
-        } else if (words.empty() || words[0][0] == '#') {
-            continue;
-        } else if (words[0] == "quit") {
-            if (words.size() == 1) return kOk;
-            out_ << where << ": usage: quit\n";
-            rc = kBadScript;
-        } else {
-            out_.flush();
-            rc = Execute(words, where);
-        }
+        bool quit = false;
+        int rc = Line(line, file + ":" + std::to_string(n), quit);
+        if (quit) return kOk;
         // A person at the keyboard just types the line again; a script stops at its first fault.
         if (rc != kOk && stopOnError) return rc;
-        out_.flush();
+    }
+    return kOk;
+}
+
+int ScriptRunner::RunTyped(int fd, const std::string& name) {
+    using Clock = std::chrono::steady_clock;
+    std::string pending;
+    int n = 0;
+    auto next = Clock::now();
+    bool open = true;
+    while (open) {
+        const auto now = Clock::now();
+        if (now >= next) {
+            engine_.Step(kFrame);
+            next += std::chrono::microseconds(16667);
+            if (next < now) next = now;  // a long command does not make the clock race afterwards
+            continue;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count());
+        if (::poll(&p, 1, std::max(wait, 0)) <= 0) continue;
+        char buf[4096];
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got <= 0) {
+            open = false;
+            if (pending.empty()) break;
+            pending += '\n';
+        } else {
+            pending.append(buf, static_cast<size_t>(got));
+        }
+        for (size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
+            std::string line = pending.substr(0, eol);
+            pending.erase(0, eol + 1);
+            bool quit = false;
+            Line(line, name + ":" + std::to_string(++n), quit);
+            if (quit) return kOk;
+            next = Clock::now();
+        }
     }
     return kOk;
 }

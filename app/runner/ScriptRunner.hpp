@@ -1,7 +1,7 @@
 #pragma once
 // Drives the game headless on the fixed clock from a script a person can read:
 //   frames N | seconds S | click PATH | key down|up NAME | touch down [PATH] | touch up | show |
-//   expect PATH TEXT | quit
+//   expect PATH TEXT | until PATH TEXT [SECONDS] | quit
 // A touch on a PATH holds that button (a pedal, an arrow) until the finger lifts.
 // Blank lines and lines starting with '#' are skipped; a token with spaces goes in double quotes.
 #include <functional>
@@ -33,6 +33,10 @@ public:
     /// Runs every line of `in`; `file` names it in messages. With stopOnError the first bad line or
     /// failed expectation ends the run with its code; without, it is reported and the run goes on.
     int Run(std::istream& in, const std::string& file, bool stopOnError = true);
+    /// A person's session on a file descriptor (standard input): frames go on at 60 a second
+    /// while it waits for a line, so that time and any connection stay alive. Bad lines are
+    /// reported and the session goes on; it ends with `quit` or the end of the input.
+    int RunTyped(int fd, const std::string& name);
     /// Prints the active scene, then every visible text and button by its object path, the fills,
     /// toggles and sliders, the layers part way through a fade, the player's car, what the props
     /// and the scene clock say of themselves, and what plays.
@@ -42,6 +46,10 @@ public:
 
 private:
     int Execute(const std::vector<std::string>& words, const std::string& where);
+    /// One line of input; sets `quit` on a quit line.
+    int Line(const std::string& line, const std::string& where, bool& quit);
+    /// Steps until the text at `path` reads `want`; kFailed past `limit` seconds of wall time.
+    int Until(const std::string& path, const std::string& want, float limit, const std::string& where);
     void StepFrames(int n);
     engine::Engine& engine_;
     std::ostream& out_;

@@ -18,6 +18,10 @@ inline constexpr int kUnreliable = 1;
 
 class Transport : public Behaviour {
 public:
+    /// Links to other processes open right now; while any is, the runner paces frames to the
+    /// wall clock, since the far side lives on it.
+    static inline int openLinks = 0;
+
     // ---- client side: one link to a server
     /// Starts connecting to `address` (for the relay: a room id); OnClientConnected or
     /// OnClientDisconnected follows. False when it cannot even start.

@@ -26,6 +26,7 @@ RelayTransport::RelayTransport(const RelayTransport& o)
       roomPassword(o.roomPassword), joinPassword(o.joinPassword) {}
 
 RelayTransport::~RelayTransport() {
+    CountLink(false);
     if (host_) enet_host_destroy(host_);
 }
 
@@ -45,6 +46,13 @@ void RelayTransport::ConnectToRelay() {
     a.port = serverPort;
     relay_ = enet_host_connect(host_, &a, kChannels, 0);
     if (!relay_) Debug::LogError("Relay: cannot connect to " + serverAddress);
+    CountLink(relay_ != nullptr);
+}
+
+void RelayTransport::CountLink(bool open) {
+    if (open == counted_) return;
+    counted_ = open;
+    openLinks += open ? 1 : -1;
 }
 
 void RelayTransport::DisconnectFromRelay() {
@@ -58,6 +66,7 @@ void RelayTransport::Lost() {
     const bool wasClient = joinedRoom_ != 0 || joining_;
     authenticated_ = false;
     relay_ = nullptr;
+    CountLink(false);
     rooms_.clear();
     joinedRoom_ = hostedRoom_ = 0;
     joining_ = false;

@@ -82,6 +82,8 @@ private:
     void Send(const std::vector<uint8_t>& bytes, int channel);
     void Receive(const uint8_t* data, size_t size, int channel);
     void Lost();
+    void CountLink(bool open);
+    bool counted_ = false;
 
     ENetHost* host_ = nullptr;
     ENetPeer* relay_ = nullptr;
