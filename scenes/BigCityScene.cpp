@@ -6,13 +6,18 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/traffic/TrafficStarter.hpp"
+#include "engine/vehicle/PoliceSiren.hpp"
 #include "engine/vehicle/VehicleDashboard.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "engine/render/Material.hpp"
 #include "garage/AllowedCar.hpp"
 #include "levels/LevelLoader.hpp"
 #include "levels/ModeManager.hpp"
+#include "levels/PoliceChaseTrigger.hpp"
 #include "scenes/MapNames.hpp"
+#include "scenes/MapPropTemplates.hpp"
 #include "scenes/MapScenes.hpp"
 #include "scenes/SceneBuild.hpp"
 
@@ -71,11 +76,37 @@ void BuildCity() {
     }
 }
 
+// A police car 30 m ahead of each spawn point, in its lane, so that every test drive can meet one:
+// at the first and third the car makes way for a chasing car, at the others it gives chase itself.
+constexpr float kPoliceAhead = 30.f;
+
+void PlacePoliceCars(TrafficStarter* traffic) {
+    auto templates = Assets::Get<MapPropTemplates>(kMapPropTemplatesAsset);
+    GameObject* police = GameObject::Create("Police");
+    int n = 0;
+    for (const Pose& p : kSpawnPoints) {
+        const Quaternion facing = Quaternion::Euler({0.f, p.yaw, 0.f});
+        GameObject* car = GameObject::Create("PoliceCar " + std::to_string(n), police->transform());
+        car->transform()->SetPositionAndRotation(p.position + facing * Vector3::forward() * kPoliceAhead, facing);
+        MakePoliceCar(car);
+        auto* trigger = car->AddComponent<PoliceChaseTrigger>();
+        trigger->policeSiren = car->GetComponent<PoliceSiren>();
+        trigger->MustSpawn = n % 2 == 0;
+        // A car that chases itself finds its own driver.
+        if (trigger->MustSpawn && templates && templates->policeChaseCar)
+            trigger->PoliceCar = templates->policeChaseCar->GetComponent<AICarController>();
+        if (traffic) traffic->vehicles.push_back(car);
+        ++n;
+    }
+}
+
 }  // namespace
 
 void BuildBigCity(Scene&) {
     LevelLoader* loader = BuildMap(kMapBigCity);
     BuildCity();
+
+    PlacePoliceCars(loader->trafficStarter.get());
 
     GameObject* spawns = GameObject::Create("SpawnPoints");
     std::vector<Ref<GameObject>> points;

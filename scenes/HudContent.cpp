@@ -176,6 +176,7 @@ LevelHud BuildLevelHud(Transform* parent) {
     hud->ParkedText = ui::Label(root, "ParkedText", "PARKED !");
     Hidden(hud->ParkedText->gameObject());
     hud->PoliceEffect = Hidden(ui::Picture(root, "PoliceEffect", "PoliceLights")->gameObject());
+    ui::Label(hud->PoliceEffect->transform(), "Label", "POLICE");
     hud->CameraEffect = Hidden(ui::Picture(root, "CameraEffect", "Flash")->gameObject());
 
     PanelParts pause = Panel(root, "PausePanel", "PAUSED");

@@ -5,10 +5,16 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/LensFlare.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "garage/RandomizeColor.hpp"
+#include "levels/BarricadeLight.hpp"
 #include "levels/BarrierLogo.hpp"
+#include "levels/BarrierManager.hpp"
+#include "levels/EnableAnimator.hpp"
+#include "levels/HideArrowTrigger.hpp"
 #include "levels/ContainerProps.hpp"
 #include "levels/ObstacleProps.hpp"
 #include "levels/ParkingTarget.hpp"
@@ -82,26 +88,47 @@ GameObject* Cone(const Palette& p, bool online) {
     return t;
 }
 
+// The paint is the first child, hidden while a car stands on the arrow.
 GameObject* Arrow(const Palette& p, const char* kind, bool online) {
     GameObject* t = NewTemplate(kind, kind, online);
     AddBox(t->transform(), "Paint", {}, {1.2f, 0.01f, 3.f}, p.arrow, false);
+    auto* zone = t->AddComponent<engine::BoxCollider>();
+    zone->isTrigger = true;
+    zone->center = {0.f, 0.75f, 0.f};
+    zone->size = {1.2f, 1.5f, 3.f};
+    t->AddComponent<HideArrowTrigger>();
     return t;
+}
+
+// An arm that rises 85 degrees about its pivot on "Open" in 0.8 s. The pivot carries a kinematic
+// body, so the raised arm leaves the lane and a car under it is pushed, not passed through.
+engine::Animator* LiftingArm(GameObject* t, const std::string& name, Vector3 pivot, float length, const MaterialPtr& m) {
+    auto* animator = t->AddComponent<engine::Animator>();
+    GameObject* arm = AddNode(t->transform(), name + "Pivot", pivot);
+    arm->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    AddBox(arm->transform(), name, {length / 2.f, 0.f, 0.f}, {length, 0.12f, 0.12f}, m);
+    animator->clips.push_back({"Open", "Open", arm->transform(), {}, {}, {}, {0.f, 0.f, 85.f}, 0.8f, ""});
+    return animator;
+}
+
+// The zone in which a car opens a barrier: single-player, the player's car (BarrierManager);
+// online, any player's car through the networked barrier.
+void OpenZone(GameObject* t, engine::Animator* animator, Vector3 centre, Vector3 size, bool online) {
+    GameObject* zone = AddNode(t->transform(), "OpenTrigger", centre);
+    auto* box = zone->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = size;
+    if (online) zone->AddComponent<BarrierManagerNetwork>()->Open = animator;
+    else zone->AddComponent<BarrierManager>()->Open = animator;
 }
 
 // A boom barrier across a lane. Online, its trigger opens it for both players.
 GameObject* Barrier(const Palette& p, bool online) {
     GameObject* t = NewTemplate("ParkBarrier", "ParkBarrier", online);
-    auto* animator = t->AddComponent<engine::Animator>();
     AddBox(t->transform(), "Post", {-2.2f, 0.6f, 0.f}, {0.3f, 1.2f, 0.3f}, p.post);
-    AddBox(t->transform(), "Arm", {0.f, 1.f, 0.f}, {4.2f, 0.12f, 0.12f}, p.arm);
-    if (online) {
-        GameObject* zone = AddNode(t->transform(), "OpenTrigger", {0.f, 1.f, -3.f});
-        auto* box = zone->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {4.f, 2.f, 3.f};
-        auto* net = zone->AddComponent<BarrierManagerNetwork>();
-        net->Open = animator;
-    }
+    engine::Animator* animator = LiftingArm(t, "Arm", {-2.1f, 1.f, 0.f}, 4.2f, p.arm);
+    // Cars come from either side: the zone reaches 5 m out on both, so the arm is up in time.
+    OpenZone(t, animator, {0.f, 1.f, 0.f}, {4.4f, 2.f, 10.f}, online);
     return t;
 }
 
@@ -140,15 +167,8 @@ GameObject* ShippingContainer(const Palette& p, int index, bool online) {
     const float length = index == 1 ? 12.f : 6.f;
     AddBox(t->transform(), "Box", {0.f, 1.3f, 0.f}, {2.4f, 2.6f, length}, p.containers[index]);
     if (index == 2) {
-        auto* animator = t->AddComponent<engine::Animator>();
-        AddBox(t->transform(), "Gate", {0.f, 1.f, -3.5f}, {2.4f, 0.12f, 0.12f}, p.arm);
-        if (online) {
-            GameObject* zone = AddNode(t->transform(), "OpenTrigger", {0.f, 1.f, -5.f});
-            auto* box = zone->AddComponent<engine::BoxCollider>();
-            box->isTrigger = true;
-            box->size = {2.4f, 2.f, 2.f};
-            zone->AddComponent<BarrierManagerNetwork>()->Open = animator;
-        }
+        engine::Animator* animator = LiftingArm(t, "Gate", {-1.2f, 1.f, -3.5f}, 2.4f, p.arm);
+        OpenZone(t, animator, {0.f, 1.f, -6.f}, {2.6f, 2.f, 5.f}, online);
     }
     return t;
 }
@@ -161,6 +181,23 @@ GameObject* Table(const Palette& p, int index, bool online) {
     AddBox(t->transform(), "Top", {0.f, 0.75f, 0.f}, top, p.wood);
     AddBox(t->transform(), "Legs", {0.f, 0.36f, 0.f}, {top.x - 0.2f, 0.72f, top.z - 0.2f}, p.wood, false);
     return t;
+}
+
+// A blinking lamp on a road-works block: its flare follows a one-second pulse. The animator starts
+// switched off and the lamp switches it on, so the pulse begins with the lamp.
+void WorksLamp(GameObject* t, Vector3 at) {
+    GameObject* lamp = AddNode(t->transform(), "WorksLamp", at);
+    auto* light = lamp->AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    light->color = {1.f, 0.6f, 0.1f};
+    light->range = 4.f;
+    lamp->AddComponent<engine::LensFlare>()->scale = 0.6f;
+    auto* blink = lamp->AddComponent<BarricadeLight>();
+    auto* animator = lamp->AddComponent<engine::Animator>();
+    animator->floatChannels.push_back({blink, [](engine::Component* c, float v) { static_cast<BarricadeLight*>(c)->_light = v; },
+                                       engine::AnimationCurve::Linear({{0.f, 0.1f}, {0.5f, 1.f}, {1.f, 0.1f}}), true});
+    animator->SetEnabled(false);
+    lamp->AddComponent<EnableAnimator>();
 }
 
 // Ready-made groups: a cone row, a crate stack, a road-works block.
@@ -185,6 +222,7 @@ GameObject* Obstacles(const Palette& p, int index, bool online) {
             AddBox(t->transform(), "Works", {0.f, 0.5f, 0.f}, {3.f, 1.f, 0.4f}, p.logo);
             cone({-2.f, 0.f, -1.f});
             cone({2.f, 0.f, -1.f});
+            for (float x : {-1.2f, 1.2f}) WorksLamp(t, {x, 1.15f, 0.f});
             break;
     }
     return t;

@@ -4,6 +4,7 @@
 #include "scenes/BigCityScene.hpp"
 #include "scenes/CarModels.hpp"
 #include "scenes/LevelProps.hpp"
+#include "scenes/MapPropTemplates.hpp"
 #include "scenes/MapNames.hpp"
 #include "scenes/MapScenes.hpp"
 
@@ -21,6 +22,7 @@ void RegisterLevelAssets() {
     using engine::Assets;
     Assets::Register(kLevelElementsAsset, BuildLevelElements(false));
     Assets::Register(kLevelElementsOnlineAsset, BuildLevelElements(true));
+    Assets::Register(kMapPropTemplatesAsset, BuildMapPropTemplates());
     auto wheels = BuildWheelCatalogue();
     Assets::Register(WheelCatalogue::kResourceName, wheels);
     Assets::Register(kSpoilersAsset, BuildSpoilerCatalogue());

@@ -19,6 +19,7 @@
 #include "online/NetworkBarrier.hpp"
 #include "scenes/HudContent.hpp"
 #include "scenes/LevelScenes.hpp"
+#include "scenes/MapProps.hpp"
 #include "scenes/MapNames.hpp"
 #include "scenes/ModePanels.hpp"
 #include "scenes/SceneBuild.hpp"
@@ -75,6 +76,8 @@ void BuildScenery(const std::string& map) {
     auto scenery = MakeMaterial(map + " Scenery", look.scenery);
     int n = 0;
     for (const Block& b : look.blocks) AddBox(world->transform(), "Block " + std::to_string(n++), b.position, b.size, scenery);
+    if (map == kMapHarbour) BuildQuayBollards(world->transform());
+    if (map == kMapDowntown) BuildCarParkEntrance(world->transform());
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // An animator reduced to what the game drives: named bool, float and trigger parameters, clips
 // that a bool parameter starts, and float channels that play a curve into a component's field.
 //
-// A clip moves one part (its target transform) from one local pose to another over its length.
+// A clip moves one part (its target transform) from one local pose to another over its length;
+// a clip whose two positions (or two rotations) are equal leaves that half of the pose alone.
 // While no clip plays, the first clip whose bool parameter is true and that is not the state the
 // animator already stands in starts; at its end the animator stands in that clip's state and, when
 // the clip names an end event, every behaviour of the animator's object whose method table has that

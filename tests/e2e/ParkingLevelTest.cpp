@@ -107,7 +107,10 @@ TEST(ParkingLevel, ThreeCrashesLoseLevelSeven) {
         R"("PassedLevel_0":{"i":1}})";
     const std::string script =
         "seconds 7\n"
+        // Through the open barrier into the cone and the container; back off, and into it again.
         "key down UpArrow\nseconds 7\nkey up UpArrow\n"
+        "key down DownArrow\nseconds 2\nkey up DownArrow\n"
+        "key down UpArrow\nseconds 3\nkey up UpArrow\n"
         "show\n"
         "expect LevelCanvas/Collisions/Count 3/3\n"
         "expect LevelCanvas/LostPanel/Window/Body/Reason \"MAX COLLISIONS\"\n";

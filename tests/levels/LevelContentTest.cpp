@@ -198,7 +198,8 @@ TEST_F(LevelContentTest, LevelZeroHasItsSpotStraightAheadWithNothingInTheWay) {
     EXPECT_LT(ahead.z, 20.f);
     for (GameObject* o : spawned()) {
         if (o == spot) continue;
-        EXPECT_TRUE(o->GetComponentsInChildren<engine::BoxCollider>().empty()) << o->name << " blocks the way";
+        for (const engine::BoxCollider* box : o->GetComponentsInChildren<engine::BoxCollider>())
+            EXPECT_TRUE(box->isTrigger) << o->name << " blocks the way";
     }
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+// Shorter shadow distances for the layers of small things, on the light of its object, while enabled.
+#include "engine/core/Component.hpp"
+
+class ShadowsCullDistances : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(ShadowsCullDistances)
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
