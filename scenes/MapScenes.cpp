@@ -6,6 +6,7 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/RenderSettings.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/traffic/TrafficStarter.hpp"
 #include "engine/vehicle/VehicleCamera.hpp"
@@ -13,9 +14,11 @@
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "garage/AllowedCar.hpp"
 #include "levels/CanvasManager.hpp"
+#include "levels/DayNightCycle.hpp"
 #include "levels/LevelLoader.hpp"
 #include "levels/LevelManager.hpp"
 #include "levels/ModeManager.hpp"
+#include "levels/ShadowsCullDistances.hpp"
 #include "online/NetworkBarrier.hpp"
 #include "scenes/HudContent.hpp"
 #include "scenes/LevelScenes.hpp"
@@ -64,11 +67,36 @@ MapLook LookOf(const std::string& map) {
              {{15.f, 0.15f, -8.f}, {48.f, 0.3f, 0.4f}}, {{15.f, 0.15f, 62.f}, {48.f, 0.3f, 0.4f}}}};
 }
 
+// The sun pivot turns about its own Z axis with the clock; its first child, the sun, shines straight
+// down at noon. Fog and the sky's light follow the curves of the day over the map's own colours.
+void BuildSky(const std::string& map) {
+    using engine::AnimationCurve;
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::ambientMode = engine::AmbientMode::Skybox;
+    engine::RenderSettings::skybox = std::make_shared<engine::Material>(map + " Sky", "Skybox/Procedural");
+    engine::RenderSettings::SetSkyboxExposure(1.f);
+
+    GameObject* pivot = GameObject::Create("SunPivot");
+    pivot->transform()->SetLocalEulerAngles({0.f, -30.f, 0.f});
+    auto* cycle = pivot->AddComponent<DayNightCycle>();
+    // Dark until six, full from ten to two, dark again after six in the evening.
+    cycle->sunExposure = AnimationCurve::Linear({{0.f, 0.f}, {0.25f, 0.f}, {0.42f, 1.f}, {0.58f, 1.f}, {0.75f, 0.f}, {1.f, 0.f}});
+    cycle->shadowsExposure =
+        AnimationCurve::Linear({{0.f, 0.25f}, {0.25f, 0.3f}, {0.42f, 1.f}, {0.58f, 1.f}, {0.75f, 0.3f}, {1.f, 0.25f}});
+    cycle->skyExposure = AnimationCurve::Linear({{0.f, 0.15f}, {0.25f, 0.4f}, {0.5f, 1.3f}, {0.75f, 0.4f}, {1.f, 0.15f}});
+    cycle->dayAmbientLight = {0.8f, 0.85f, 0.9f, 1.f};
+    cycle->nightAmbientLight = {0.08f, 0.1f, 0.2f, 1.f};
+    cycle->fogColor = map == kMapHarbour ? Color{0.7f, 0.75f, 0.8f, 1.f} : Color{0.75f, 0.75f, 0.72f, 1.f};
+
+    GameObject* sun = AddNode(pivot->transform(), "Directional Light", {}, {90.f, 0.f, 0.f});
+    auto* light = sun->AddComponent<engine::Light>();
+    light->intensity = 1.1f;
+    sun->AddComponent<ShadowsCullDistances>();
+}
+
 void BuildScenery(const std::string& map) {
     const MapLook look = LookOf(map);
-    GameObject* sun = GameObject::Create("Directional Light");
-    sun->transform()->SetLocalEulerAngles({50.f, -30.f, 0.f});
-    sun->AddComponent<engine::Light>()->intensity = 1.1f;
+    BuildSky(map);
 
     GameObject* world = GameObject::Create("World");
     AddBox(world->transform(), "Ground", look.groundCentre, {look.groundSize, 1.f, look.groundSize},

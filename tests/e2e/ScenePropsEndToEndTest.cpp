@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/RunGame.hpp"
 
@@ -47,4 +48,31 @@ TEST(ScenePropsEndToEnd, TheTestDriveMeetsAPoliceCarAndItsSirenPlays) {
     EXPECT_NE(r.output.find("siren on", hit), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\"Siren\"", hit), std::string::npos) << "the siren is heard: " << r.output;
     EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
+}
+
+namespace {
+
+// The clock lines of a run's show output, in order.
+std::vector<std::string> Clocks(const std::string& output) {
+    std::vector<std::string> out;
+    for (size_t at = output.find("SunPivot clock "); at != std::string::npos; at = output.find("SunPivot clock ", at + 1))
+        out.push_back(output.substr(at + 9, output.find('\n', at) - at - 9));
+    return out;
+}
+
+}  // namespace
+
+// The scene clock starts at 16:26 and counts game minutes from the program's start: a map entered
+// at once shows 16:27 and a minute more every 5 s; one entered a minute later has caught up.
+TEST(ScenePropsEndToEnd, TheMapClockCountsFiveSecondMinutesFromTheProgramsStart) {
+    const std::string prefs =
+        R"({"NextScene":{"s":"ParkingLot"},"IsOffline":{"i":1},"currentLevel":{"i":1},"PassedLevel_0":{"i":1}})";
+    e2e::Result atOnce = e2e::RunGame("seconds 1\nshow\nseconds 5\nshow\nseconds 5\nshow\n", prefs);
+    ASSERT_EQ(atOnce.exitCode, 0) << atOnce.output;
+    EXPECT_EQ(Clocks(atOnce.output), (std::vector<std::string>{"clock 16:27", "clock 16:28", "clock 16:29"}));
+
+    e2e::Result later = e2e::RunGame(
+        "seconds 60\nclick \"GarageCanvas/LevelCard 0\"\nseconds 1\nshow\nseconds 5\nshow\n", R"({"PassedLevel_0":{"i":1}})");
+    ASSERT_EQ(later.exitCode, 0) << later.output;
+    EXPECT_EQ(Clocks(later.output), (std::vector<std::string>{"clock 16:39", "clock 16:40"}));
 }

@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/LensFlare.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/RenderSettings.hpp"
 #include "engine/render/VolumetricLightBeam.hpp"
 #include "engine/traffic/TrafficStarter.hpp"
 #include "engine/vehicle/CarController.hpp"
@@ -15,6 +17,7 @@
 #include "levels/BarrierManager.hpp"
 #include "levels/ColumnControllerParking.hpp"
 #include "levels/CoolerRotation.hpp"
+#include "levels/DayNightCycle.hpp"
 #include "levels/ElevatorDoorController.hpp"
 #include "levels/HideArrowTrigger.hpp"
 #include "levels/ModeManager.hpp"
@@ -178,4 +181,26 @@ TEST_F(MapPropsContent, APoliceCarOfEitherKindStandsAheadOfEveryCitySpawnPoint) 
     }
     EXPECT_GT(spawning, 0);
     EXPECT_LT(spawning, static_cast<int>(police.size()));
+}
+
+TEST_F(MapPropsContent, EveryMapHasASunPivotWithTheSunAsFirstChildAndItsOwnLighting) {
+    for (const char* map : {kMapParkingLot, kMapHarbour, kMapDowntown, kMapBigCity}) {
+        SCOPED_TRACE(map);
+        engine_.reset();
+        engine::RenderSettings::Reset();
+        MakeEngine();
+        Open(map);
+        engine_->Step(dt);
+        auto* cycle = engine::FindObjectOfType<DayNightCycle>();
+        ASSERT_TRUE(cycle);
+        EXPECT_EQ(DayNightCycle::instance(), cycle);
+        ASSERT_GE(cycle->transform()->childCount(), 1);
+        engine::GameObject* sun = cycle->transform()->GetChild(0)->gameObject();
+        ASSERT_TRUE(sun->GetComponent<engine::Light>());
+        EXPECT_EQ(sun->GetComponent<engine::Light>()->layerShadowCullDistances.size(), 32u);
+        EXPECT_FALSE(cycle->sunExposure.keys().empty());
+        EXPECT_TRUE(engine::RenderSettings::fog);
+        EXPECT_TRUE(engine::RenderSettings::skybox);
+        EXPECT_GT(cycle->sunExposure.Evaluate(0.5f), cycle->sunExposure.Evaluate(0.f)) << "brighter at noon";
+    }
 }
