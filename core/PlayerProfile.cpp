@@ -1,6 +1,8 @@
 #include "core/PlayerProfile.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "core/PlayerProgressFile.hpp"
 #include "engine/core/Application.hpp"
@@ -122,7 +124,9 @@ void PlayerProfile::Load() {
 }
 
 void PlayerProfile::AddCoins(int coins) {
-    PlayerCoins += coins;
+    // Saturates: a balance never wraps past the int range, and never drops below 0.
+    const long long sum = static_cast<long long>(PlayerCoins) + coins;
+    PlayerCoins = static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
     Save();
 }
 

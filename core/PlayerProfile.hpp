@@ -62,6 +62,7 @@ public:
     /// restores it from the backup, else rewrites it from the values in memory.
     static void Load();
 
+    /// Adds to the balance, saturating at 0 and at the largest int; then saves.
     static void AddCoins(int coins);
     /// Adds XP; above 1000 ranks up once and keeps the rest.
     static void AddEXP(int exp);

@@ -13,6 +13,8 @@ public:
     /// The data folder of a normal start: `--data DIR` (passed here), else $QUELLMARK_DATA,
     /// else $XDG_DATA_HOME/quellmark, else ~/.local/share/quellmark.
     static std::string DefaultDataPath(const std::string& commandLineDir = "");
+    /// Frames per second the game asks for; -1 the platform's default. Headless, only kept.
+    static inline int targetFrameRate = -1;
 };
 
 }  // namespace engine

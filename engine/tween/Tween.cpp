@@ -142,20 +142,32 @@ TweenPtr DOScale(Transform* t, Vector3 to, float duration) {
 
 TweenPtr DOScale(Transform* t, float to, float duration) { return DOScale(t, Vector3{to, to, to}, duration); }
 
-TweenPtr DOJump(Transform* t, Vector3 to, float power, int jumps, float duration) {
+namespace {
+// Arcs of height `power` from where the transform is (world or local) to `to`.
+TweenPtr Jump(Transform* t, Vector3 to, float power, int jumps, float duration, bool local) {
     Ref<Transform> r(t);
     auto from = std::make_shared<Vector3>();
     jumps = std::max(jumps, 1);
     auto tw = StartTween(
-        t, duration, [r, from] { *from = r->position(); },
-        [r, from, to, power, jumps](float f) {
+        t, duration, [r, from, local] { *from = local ? r->localPosition : r->position(); },
+        [r, from, to, power, jumps, local](float f) {
             Vector3 p = *from + (to - *from) * f;
             float phase = std::fmod(f * static_cast<float>(jumps), 1.f);
             if (f < 1.f) p.y += power * 4.f * phase * (1.f - phase);
-            r->SetPosition(p);
+            if (local) r->localPosition = p;
+            else r->SetPosition(p);
         });
     tw->SetEase(Ease::Linear);
     return tw;
+}
+}  // namespace
+
+TweenPtr DOJump(Transform* t, Vector3 to, float power, int jumps, float duration) {
+    return Jump(t, to, power, jumps, duration, false);
+}
+
+TweenPtr DOLocalJump(Transform* t, Vector3 to, float power, int jumps, float duration) {
+    return Jump(t, to, power, jumps, duration, true);
 }
 
 namespace {

@@ -63,6 +63,8 @@ TweenPtr DOScale(Transform* t, Vector3 to, float duration);
 TweenPtr DOScale(Transform* t, float to, float duration);
 /// Moves to `to` in `jumps` arcs of height `power`.
 TweenPtr DOJump(Transform* t, Vector3 to, float power, int jumps, float duration);
+/// As DOJump, on the local position.
+TweenPtr DOLocalJump(Transform* t, Vector3 to, float power, int jumps, float duration);
 /// Shakes the local position by up to `strength` and comes back to where it was.
 TweenPtr DOShakePosition(Transform* t, float duration, float strength = 1.f, int vibrato = 10);
 /// Shakes the local scale by up to `strength` and comes back.

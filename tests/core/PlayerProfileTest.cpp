@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "core/PlayerProfile.hpp"
 #include "engine/core/Debug.hpp"
@@ -149,4 +150,23 @@ TEST_F(PlayerProfileOps, OwnershipIsHavingAKeyAndShowAdsIsNotSaved) {
     EXPECT_FALSE(P::ShowAds);
     EXPECT_TRUE(SavedValues().ShowAds);
     EXPECT_EQ(SavedValues().CarCustomizationData.count(7), 1u);  // a key without a record stays owned
+}
+
+TEST_F(PlayerProfileOps, CoinsSaturateInsteadOfWrappingOrGoingNegative) {
+    struct Case {
+        int balance, add, after;
+    };
+    const Case cases[] = {
+        {2000, 500, 2500},
+        {std::numeric_limits<int>::max() - 10, 100, std::numeric_limits<int>::max()},
+        {100, -500, 0},
+        {0, std::numeric_limits<int>::min(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.balance << " + " << c.add);
+        P::PlayerCoins = c.balance;
+        P::AddCoins(c.add);
+        EXPECT_EQ(P::PlayerCoins, c.after);
+        EXPECT_EQ(SavedValues().PlayerCoins, c.after);
+    }
 }

@@ -1,0 +1,12 @@
+#include "engine/core/TextCase.hpp"
+
+namespace engine {
+
+std::string ToUpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+}  // namespace engine
