@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     runner::ScriptRunner r(engine, std::cout, runner::GameInput(), !run);
     if (!run) {
         std::cout << "quellmark: type one command a line (show, seconds S, frames N, click PATH, "
-                     "key down|up NAME, touch down|up, expect PATH TEXT, until PATH TEXT [SECONDS], quit)\n";
+                     "key down|up NAME, touch down|up, type PATH TEXT, expect PATH TEXT, hidden PATH, "
+                     "until PATH TEXT [SECONDS], quit)\n";
         return r.RunTyped(0, "stdin");
     }
     std::ifstream in(script);

@@ -1,6 +1,7 @@
 #include "scenes/CarModels.hpp"
 
 #include <string>
+#include <vector>
 
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -35,15 +36,22 @@ struct CarSpec {
     float mass;
     float engineForce;
     float maxspeed;
-    Color paint;
+    Color paint;  ///< the model's own colour (every channel above 0, so that it counts as a stored paint)
+    int price;    ///< coins
+    float statSpeed, statBrake, statAccel, statHandle;  ///< the garage's bars, 0..1
 };
 
-// Four sizes, from a city hatchback to a van.
+// Four sizes, from a city hatchback to a van. A new player's 2000 coins buy nothing but the first
+// car, which is free; the next one takes a few won levels.
 const CarSpec kCars[] = {
-    {"Kiro Hatch", {1.7f, 0.7f, 3.8f}, 0.55f, 0.25f, 0.74f, 1.2f, 0.33f, 1000.f, 3800.f, 55.f, {0.85f, 0.15f, 0.1f}},
-    {"Vela Sedan", {1.8f, 0.75f, 4.6f}, 0.6f, 0.25f, 0.8f, 1.4f, 0.35f, 1300.f, 4500.f, 60.f, {0.15f, 0.3f, 0.8f}},
-    {"Torra SUV", {2.0f, 0.95f, 4.9f}, 0.7f, 0.35f, 0.88f, 1.5f, 0.4f, 1800.f, 6000.f, 58.f, {0.2f, 0.2f, 0.22f}},
-    {"Brum Van", {2.1f, 1.5f, 5.4f}, 0.4f, 0.3f, 0.9f, 1.8f, 0.38f, 2200.f, 6500.f, 50.f, {0.92f, 0.92f, 0.9f}},
+    {"Kiro Hatch", {1.7f, 0.7f, 3.8f}, 0.55f, 0.25f, 0.74f, 1.2f, 0.33f, 1000.f, 3800.f, 55.f, {0.85f, 0.15f, 0.1f},
+     0, 0.45f, 0.55f, 0.5f, 0.8f},
+    {"Vela Sedan", {1.8f, 0.75f, 4.6f}, 0.6f, 0.25f, 0.8f, 1.4f, 0.35f, 1300.f, 4500.f, 60.f, {0.15f, 0.3f, 0.8f},
+     3000, 0.6f, 0.65f, 0.6f, 0.7f},
+    {"Torra SUV", {2.0f, 0.95f, 4.9f}, 0.7f, 0.35f, 0.88f, 1.5f, 0.4f, 1800.f, 6000.f, 58.f, {0.2f, 0.2f, 0.22f},
+     6000, 0.55f, 0.7f, 0.75f, 0.55f},
+    {"Brum Van", {2.1f, 1.5f, 5.4f}, 0.4f, 0.3f, 0.9f, 1.8f, 0.38f, 2200.f, 6500.f, 50.f, {0.92f, 0.92f, 0.9f},
+     12000, 0.4f, 0.8f, 0.65f, 0.4f},
 };
 
 // A wheel model: child 0 the tyre, child 1 the rim (the rim colour goes there).
@@ -85,14 +93,26 @@ GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
     controller->maxspeed = s.maxspeed;
     // The same stopping distance for every size.
     controller->brakeForce = kBrakePerKg * s.mass;
-    car->AddComponent<CarCustomize>()->CarID = index;
+    auto* look = car->AddComponent<CarCustomize>();
+    look->CarID = index;
+    look->CarPrice = s.price;
+    look->CarModel = s.name;
+    look->DefaultColor = look->TempColor = s.paint;
+    look->speed = s.statSpeed;
+    look->brake = s.statBrake;
+    look->accel = s.statAccel;
+    look->handle = s.statHandle;
+    look->carController = controller;
 
     MaterialPtr paint = MakeMaterial(std::string(s.name) + " Paint", s.paint);
     GameObject* shell = AddBox(car->transform(), "Body", {0.f, s.clearance + s.body.y / 2.f, 0.f}, s.body, paint);
     shell->tag = "Player";
+    look->BodyRenderer = shell->GetComponent<engine::MeshRenderer>();
     static const MaterialPtr glass = MakeMaterial("CarGlass", {0.1f, 0.12f, 0.15f, 0.8f});
-    AddBox(shell->transform(), "Cabin", {0.f, (s.body.y + s.cabinHeight) / 2.f, -0.15f * s.body.z / 4.f},
-           {s.body.x - 0.15f, s.cabinHeight, s.body.z * 0.5f}, glass, false);
+    GameObject* cabin = AddBox(shell->transform(), "Cabin", {0.f, (s.body.y + s.cabinHeight) / 2.f, -0.15f * s.body.z / 4.f},
+                               {s.body.x - 0.15f, s.cabinHeight, s.body.z * 0.5f}, glass, false);
+    look->GlassRenderer = cabin->GetComponent<engine::MeshRenderer>();
+    look->TintMaterial = glass;
 
     // Corners of the footprint: front right, front left, rear right, rear left.
     GameObject* dims = AddNode(car->transform(), "Dimensions");
@@ -126,6 +146,7 @@ GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
                                 {s.body.x - 0.2f, 0.05f, 0.3f + 0.1f * i}, spoilerPaint, false);
         sp->SetActive(false);
     }
+    look->SpoilerSpawnPoint = spoilers->transform();
     SetLayerRecursively(car, kCarLayer);
     return car;
 }
@@ -146,14 +167,27 @@ std::shared_ptr<PelkChangableSpoiler> BuildSpoilerCatalogue() {
     return c;
 }
 
-std::shared_ptr<AllowedCar> BuildOfflineCars(const WheelCatalogue& wheels) {
-    auto catalogue = std::make_shared<AllowedCar>();
+namespace {
+
+std::vector<AllowedCar::AllowedOnlineCarList> CarModels(const WheelCatalogue& wheels) {
+    std::vector<AllowedCar::AllowedOnlineCarList> cars;
     const GameObject* wheel = wheels.wheels.at(0).wheel.get();
     int index = 0;
-    for (const CarSpec& s : kCars) {
-        catalogue->cars.push_back({CarModel(index, s, wheel)});
-        ++index;
-    }
+    for (const CarSpec& s : kCars) cars.push_back({CarModel(index++, s, wheel)});
+    return cars;
+}
+
+}  // namespace
+
+std::shared_ptr<AllowedCar> BuildOfflineCars(const WheelCatalogue& wheels) {
+    auto catalogue = std::make_shared<AllowedCar>();
+    catalogue->cars = CarModels(wheels);
+    return catalogue;
+}
+
+std::shared_ptr<AllowedCarOnline> BuildOnlineCars(const WheelCatalogue& wheels) {
+    auto catalogue = std::make_shared<AllowedCarOnline>();
+    catalogue->cars = CarModels(wheels);
     return catalogue;
 }
 

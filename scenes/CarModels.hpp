@@ -1,10 +1,11 @@
 #pragma once
-// The car models of the offline car catalogue, and the wheel and spoiler catalogues they use.
+// The car models of the offline and online car catalogues, and the wheel and spoiler catalogues they use.
 #include <memory>
 
 #include "garage/AllowedCar.hpp"
 #include "garage/PelkChangableSpoiler.hpp"
 #include "garage/WheelCatalogue.hpp"
+#include "online/AllowedCarOnline.hpp"
 
 namespace scenes {
 
@@ -14,5 +15,7 @@ std::shared_ptr<WheelCatalogue> BuildWheelCatalogue();
 std::shared_ptr<PelkChangableSpoiler> BuildSpoilerCatalogue();
 /// The offline car models, car index i at entry i, on the first wheel of `wheels`. Needs an engine.
 std::shared_ptr<AllowedCar> BuildOfflineCars(const WheelCatalogue& wheels);
+/// The online models of the same cars at the same indices, with records of their own. Needs an engine.
+std::shared_ptr<AllowedCarOnline> BuildOnlineCars(const WheelCatalogue& wheels);
 
 }  // namespace scenes

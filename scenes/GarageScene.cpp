@@ -1,5 +1,16 @@
+#include <functional>
+#include <string>
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/vehicle/OrbitCamera.hpp"
+#include "garage/GarageUI.hpp"
+#include "levels/MapChooseScript.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/LevelCatalogue.hpp"
+#include "scenes/LevelScenes.hpp"
+#include "scenes/SceneBuild.hpp"
 #include "scenes/TopBarContent.hpp"
 #include "scenes/UiBuild.hpp"
 
@@ -7,11 +18,268 @@ using namespace engine;
 
 namespace scenes {
 
+namespace {
+
+// Title per panel id: 0 car, 1 wheels, 2 paint, 3 plate, 4 spoiler, 5 window tint.
+const char* const kPanels[] = {"Car", "Wheels", "Paint", "Plate", "Spoiler", "Tint"};
+const char* const kTitles[] = {"GARAGE", "WHEELS", "PAINT", "PLATE", "SPOILER", "WINDOW TINT"};
+
+// Where the specs panel and the title rest; the garage slides and hops them from there.
+constexpr Vector3 kSpecsAt{1286.683f, 231.5f, 0.f};
+constexpr Vector3 kTitleAt{0.f, 48.61f, 0.f};
+
+// A click handler that calls a method of the garage while it exists.
+std::function<void()> On(GarageUI& g, void (GarageUI::*method)()) {
+    Ref<GarageUI> garage(&g);
+    return [garage, method] {
+        if (GarageUI* x = garage.get()) (x->*method)();
+    };
+}
+
+// A click handler that shows or hides an object.
+std::function<void()> Shows(GameObject* go, bool shown) {
+    Ref<GameObject> target(go);
+    return [target, shown] {
+        if (target) target->SetActive(shown);
+    };
+}
+
+// Both, in order.
+std::function<void()> Then(std::function<void()> first, std::function<void()> second) {
+    return [first, second] {
+        first();
+        second();
+    };
+}
+
+// The turntable with the car's spawn point, the light, and the orbit camera with one target per panel.
+void BuildShowroom(GarageUI& g) {
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->transform()->SetLocalEulerAngles({50.f, -30.f, 0.f});
+    sun->AddComponent<Light>()->intensity = 1.f;
+
+    GameObject* room = GameObject::Create("Showroom");
+    AddBox(room->transform(), "Floor", {0.f, -0.5f, 0.f}, {30.f, 1.f, 30.f}, MakeMaterial("GarageFloor", {0.3f, 0.3f, 0.32f}));
+    AddBox(room->transform(), "Turntable", {0.f, 0.05f, 0.f}, {8.f, 0.1f, 8.f}, MakeMaterial("Turntable", {0.5f, 0.5f, 0.55f}));
+    g.SpawnPoint = AddNode(room->transform(), "SpawnPoint", {0.f, 0.1f, 0.f})->transform();
+
+    GameObject* targets = AddNode(room->transform(), "CameraTargets");
+    const Vector3 at[] = {{0.f, 0.8f, 0.f}, {-1.f, 0.4f, 1.3f}, {0.f, 0.9f, 0.f},
+                          {0.f, 0.6f, -2.5f}, {0.f, 1.3f, -2.f}, {0.f, 1.2f, 0.f}};
+    for (int i = 0; i < 6; ++i) g.orbitTargets.push_back(AddNode(targets->transform(), kPanels[i], at[i])->transform());
+
+    GameObject* cameraGo = GameObject::Create("Main Camera");
+    cameraGo->tag = "MainCamera";
+    cameraGo->AddComponent<Camera>();
+    auto* orbit = cameraGo->AddComponent<OrbitCamera>();
+    orbit->SetTarget(g.orbitTargets[0].get());
+    g.cameraOrbit = orbit;
+}
+
+// Car counter, model name, rank, experience bar and coins.
+void BuildInformation(Transform* canvas, GarageUI& g) {
+    GameObject* info = GameObject::Create("Info", canvas);
+    g.CurrentCar = ui::Label(info->transform(), "CarCounter", "1 / 1");
+    g.modelName = ui::Label(info->transform(), "ModelName", "");
+    g.Level = ui::Label(info->transform(), "Rank", "RANK 1");
+    g.Xpbar = ui::Picture(info->transform(), "XpBar", "XpBar", true);
+    g.Coins = ui::Label(info->transform(), "Coins", "0");
+
+    GameObject* specs = GameObject::Create("Specs", canvas);
+    specs->transform()->localPosition = kSpecsAt;
+    const char* rows[] = {"Speed", "Brake", "Acceleration", "Handling"};
+    for (size_t i = 0; i < g.Specs.size(); ++i) {
+        // Child 3 of each row is what shakes when the bars refill.
+        GameObject* row = GameObject::Create(rows[i], specs->transform());
+        ui::Label(row->transform(), "Name", rows[i]);
+        ui::Picture(row->transform(), "Back", "BarBack");
+        g.Specs[i] = ui::Picture(row->transform(), "Bar", "BarFill", true);
+        ui::Picture(row->transform(), "Icon", std::string("Icon") + rows[i]);
+    }
+    g.SpecsGo = specs;
+}
+
+// The car panel and its five sister panels, the buy strip and the back button.
+void BuildPanels(Transform* canvas, GarageUI& g) {
+    GameObject* title = GameObject::Create("Title", canvas);
+    title->transform()->localPosition = kTitleAt;
+    ui::Label(title->transform(), "Text", kTitles[0]);
+    g.Title = title;
+    g.Titles.assign(std::begin(kTitles), std::end(kTitles));
+
+    Ref<GarageUI> garage(&g);
+    for (int i = 0; i < 6; ++i) g.Canvases.push_back(ui::Group(canvas, std::string(kPanels[i]) + "Panel", i == 0));
+    Transform* car = g.Canvases[0]->transform();
+    ui::PushButton(car, "Prev", "<", On(g, &GarageUI::PressPrev));
+    ui::PushButton(car, "Next", ">", On(g, &GarageUI::PressNext));
+    ui::PushButton(car, "TestDrive", "TEST DRIVE", On(g, &GarageUI::CallTestCarNow));
+    ui::PushButton(car, "Restore", "RESET", On(g, &GarageUI::RestoreCar));
+    ui::PushButton(car, "Lights", "LIGHTS", On(g, &GarageUI::TurnOnOffLights));
+
+    // Filled with the customisation panels' buttons; shown for an owned car only.
+    g.CustomBar = ui::Group(canvas, "CustomBar");
+
+    GameObject* locked = GameObject::Create("Locked", canvas);
+    ui::Picture(locked->transform(), "Shade", "LockShade");
+    ui::Picture(locked->transform(), "LockIcon", "Lock");
+    g.Locked = locked;
+    GameObject* priceBox = GameObject::Create("PriceBox", canvas);
+    g.priceText = ui::Label(priceBox->transform(), "Price", "0");
+    g.BuyButton = ui::PushButton(canvas, "Buy", "BUY", On(g, &GarageUI::BuyCar))->gameObject();
+    g.SelectButton = ui::PushButton(canvas, "Select", "SELECT", [garage] {
+        if (garage) garage->SelectCar(true);
+    })->gameObject();
+    g.BackBtn = ui::PushButton(canvas, "Back", "BACK", On(g, &GarageUI::OpenStoreCar))->gameObject();
+}
+
+// The menu with the statistics and the daily rewards, the statistics panel and the career widget.
+void BuildMenuAndStats(Transform* canvas, GarageUI& g) {
+    Ref<GarageUI> garage(&g);
+    ui::PushButton(canvas, "MenuButton", "MENU", On(g, &GarageUI::OpenMenu));
+    GameObject* menu = ui::Group(canvas, "Menu", false);
+    GameObject* menuButtons = GameObject::Create("Buttons", menu->transform());
+    ui::PushButton(menuButtons->transform(), "Stats", "STATISTICS",
+                   Then(On(g, &GarageUI::OpenUi), On(g, &GarageUI::UpdateGameStats)));
+    ui::PushButton(menuButtons->transform(), "Rewards", "DAILY REWARDS", On(g, &GarageUI::ShowRewards));
+    ui::PushButton(menuButtons->transform(), "Close", "CLOSE", Shows(menu, false));
+    g.MenuGo = menu;
+
+    GameObject* rewards = ui::Group(canvas, "RewardsPanel", false);
+    ui::Label(rewards->transform(), "Title", "DAILY REWARDS");
+    ui::PushButton(rewards->transform(), "Close", "CLOSE", Shows(rewards, false));
+    g.RewardsPanel = rewards;
+
+    // The panel is two levels above NoStats.
+    GameObject* stats = ui::Group(canvas, "StatsPanel", false);
+    GameObject* window = GameObject::Create("Window", stats->transform());
+    g.NoStats = ui::Label(window->transform(), "NoStats", "PLAY A LEVEL TO SEE YOUR STATISTICS")->gameObject();
+    GameObject* shown = GameObject::Create("ShowStats", window->transform());
+    Transform* s = shown->transform();
+    g.Percent = ui::Label(s, "Accuracy", "0%");
+    g.PercentIMG = ui::Picture(s, "AccuracyBar", "BarFill", true);
+    g.SuccessParks = ui::Label(s, "SuccessParks", "0");
+    g.FailedParks = ui::Label(s, "FailedParks", "0");
+    g.XpBarStats = ui::Picture(s, "XpBar", "BarFill", true);
+    g.PlayerRankStats = ui::Label(s, "Rank", "RANK 1");
+    g.GameProgress = ui::Picture(s, "ProgressBar", "BarFill", true);
+    g.GameProgressPercent = ui::Label(s, "Progress", "0%");
+    g.ShowStats = shown;
+    ui::PushButton(stats->transform(), "Close", "CLOSE", Shows(stats, false));
+
+    GameObject* career = GameObject::Create("Career", canvas);
+    g.CareerPercent = ui::Label(career->transform(), "Percent", "0%");
+    g.CarrerIMG = ui::Picture(career->transform(), "Bar", "BarFill", true);
+    ui::PushButton(career->transform(), "Show", "CAREER", On(g, &GarageUI::UpdateCareerProgress));
+}
+
+// The way out: the drive button opens the choice of career or online play.
+void BuildModes(Transform* canvas, GarageUI& g, GameObject* online) {
+    Ref<GarageUI> garage(&g);
+    GameObject* modes = ui::Group(canvas, "Modes", false);
+    g.DriveButton = ui::PushButton(canvas, "Drive", "DRIVE", Shows(modes, true))->gameObject();
+    ui::PushButton(modes->transform(), "Career", "CAREER", Then([garage] {
+        if (garage) garage->SetUpMode(true);
+    }, Shows(modes, false)));
+    ui::PushButton(modes->transform(), "Online", "ONLINE", Then([garage] {
+        if (garage) garage->SetUpMode(false);
+    }, Then(Shows(modes, false), Shows(online, true))));
+    ui::PushButton(modes->transform(), "Close", "CLOSE", Shows(modes, false));
+}
+
+// The online lobby's widgets: room modes, server and room lists, map chooser, room creator and
+// the password window. The lists are filled by the network code.
+GameObject* BuildOnline(Transform* canvas, GarageUI& g) {
+    Ref<GarageUI> garage(&g);
+    GameObject* online = ui::Group(canvas, "Online", false);
+    Transform* o = online->transform();
+    GameObject* modes = GameObject::Create("Modes", o);
+    ui::PushButton(modes->transform(), "Parking", "PARKING", On(g, &GarageUI::SetparkingMode));
+    ui::PushButton(modes->transform(), "FreeRide", "FREE RIDE", On(g, &GarageUI::SetFreeRideMode));
+    ui::PushButton(o, "NewRoom", "CREATE ROOM", On(g, &GarageUI::OpenRoomByMode));
+
+    GameObject* servers = GameObject::Create("Servers", o);
+    g.RetrievingServers = ui::Group(servers->transform(), "Retrieving", false);
+    ui::Label(g.RetrievingServers->transform(), "Text", "RETRIEVING SERVERS...");
+    g.ServerContent = GameObject::Create("Content", servers->transform())->transform();
+    g.Server = servers;
+
+    GameObject* rooms = ui::Group(o, "Rooms", false);
+    Transform* r = rooms->transform();
+    g.PublicRoom = ui::Picture(r, "Public", "TabPublic");
+    g.PublicCount = ui::Label(g.PublicRoom->transform(), "Count", "0");
+    g.PrivateRoom = ui::Picture(r, "Private", "TabPrivate");
+    g.PrivateCount = ui::Label(g.PrivateRoom->transform(), "Count", "0");
+    g.Retrieving = ui::Group(r, "Retrieving", false);
+    ui::Label(g.Retrieving->transform(), "Text", "RETRIEVING ROOMS...");
+    g.RoomContent = GameObject::Create("Content", r)->transform();
+    g.Rooms = rooms;
+
+    GameObject* creator = ui::Group(o, "RoomCreator", false);
+    GameObject* maps = ui::Group(o, "MapChoose", false);
+    const char* mapNames[] = {"PARKING LOT", "HARBOUR", "DOWNTOWN"};
+    Ref<MapChooseScript> chooser(maps->AddComponent<MapChooseScript>());
+    for (int i = 0; i < 3; ++i)
+        ui::PushButton(maps->transform(), "Map " + std::to_string(i), mapNames[i], Then([chooser, i] {
+            if (chooser) chooser->OnlineMapChoose(i);
+        }, Then(Shows(maps, false), Shows(creator, true))));
+    g.OnlineMapChoose = maps;
+    g.RoomNameInput = ui::Field(creator->transform(), "RoomName", 16);
+    ui::PushButton(creator->transform(), "UseMyName", "MY NAME", On(g, &GarageUI::SetInputRoomName));
+    g.passField = ui::Field(creator->transform(), "Password", 16);
+    g.CreateRoom = ui::PushButton(creator->transform(), "Create", "CREATE");
+    ui::PushButton(creator->transform(), "Close", "CLOSE", Shows(creator, false));
+    g.OpenRoomCreator = creator;
+
+    GameObject* pass = ui::Group(o, "PassWindow", false);
+    g.passEnterField = ui::Field(pass->transform(), "Password", 16);
+    ui::PushButton(pass->transform(), "Close", "CLOSE", Shows(pass, false));
+    g.PassWindow = pass;
+
+    ui::PushButton(o, "Back", "BACK", Shows(online, false));
+    return online;
+}
+
+// The name window of a first launch, the notification banner and the fade overlay.
+void BuildOverlays(Transform* canvas, GarageUI& g) {
+    GameObject* name = ui::Group(canvas, "NameWindow", false);
+    ui::Label(name->transform(), "Title", "ENTER YOUR NAME");
+    ui::Field(name->transform(), "Name", 16);
+    ui::PushButton(name->transform(), "Ok", "OK", Shows(name, false));
+    g.PlayerNameUI = name;
+
+    // The text sits on the first child of the banner's first child.
+    GameObject* banner = ui::Group(canvas, "Notification", false);
+    GameObject* panel = GameObject::Create("Panel", banner->transform());
+    ui::Label(panel->transform(), "Text", "");
+    g.Notification = banner;
+
+    // Clear after the fade-in, and never in the way of a touch.
+    GameObject* fade = GameObject::Create("Transition", canvas);
+    ui::Picture(fade->transform(), "Black", "Black");
+    auto* group = fade->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    g.Transition = group;
+}
+
+}  // namespace
+
 void BuildGarage(Scene&) {
+    GameObject* root = GameObject::Create("Garage");
+    auto* garage = root->AddComponent<GarageUI>();
+    garage->allowedCar = Assets::Get<AllowedCar>(kOfflineCarsAsset);
+    garage->allowedCarOnline = Assets::Get<AllowedCarOnline>(AllowedCarOnline::kResourceName);
+    BuildShowroom(*garage);
+
     GameObject* canvas = ui::Canvas("GarageCanvas");
-    ui::Label(canvas->transform(), "Title", "GARAGE");
-    BuildTopBar(canvas->transform());
-    BuildLevelCard(canvas->transform(), 0);
+    Transform* c = canvas->transform();
+    BuildTopBar(c);
+    BuildInformation(c, *garage);
+    BuildPanels(c, *garage);
+    BuildMenuAndStats(c, *garage);
+    BuildModes(c, *garage, BuildOnline(c, *garage));
+    BuildLevelCard(c, 0);
+    BuildOverlays(c, *garage);
 }
 
 }  // namespace scenes

@@ -27,8 +27,10 @@ void RegisterLevelAssets() {
     Assets::Register(WheelCatalogue::kResourceName, wheels);
     Assets::Register(kSpoilersAsset, BuildSpoilerCatalogue());
     Assets::Register(kOfflineCarsAsset, BuildOfflineCars(*wheels));
+    Assets::Register(AllowedCarOnline::kResourceName, BuildOnlineCars(*wheels));
     // A catalogue loaded before points at the templates of an engine that is gone.
     AllowedCar::instance.reset();
+    AllowedCarOnline::instance.reset();
     WheelCatalogue::instance.reset();
     PelkChangableSpoiler::instance.reset();
 }

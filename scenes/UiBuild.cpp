@@ -32,4 +32,16 @@ Button* PushButton(Transform* parent, const std::string& name, const std::string
     return b;
 }
 
+InputField* Field(Transform* parent, const std::string& name, int characterLimit) {
+    auto* f = GameObject::Create(name, parent)->AddComponent<InputField>();
+    f->characterLimit = characterLimit;
+    return f;
+}
+
+GameObject* Group(Transform* parent, const std::string& name, bool shown) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->SetActive(shown);
+    return go;
+}
+
 }  // namespace ui

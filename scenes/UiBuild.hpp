@@ -17,5 +17,9 @@ engine::Image* Picture(engine::Transform* parent, const std::string& name, const
 /// A button with a child "Text" label; `onClick` is wired as its first listener when given.
 engine::Button* PushButton(engine::Transform* parent, const std::string& name, const std::string& label,
                            std::function<void()> onClick = {});
+/// An input field under `parent`; `characterLimit` 0 takes any length.
+engine::InputField* Field(engine::Transform* parent, const std::string& name, int characterLimit = 0);
+/// An empty child under `parent`, shown or hidden.
+engine::GameObject* Group(engine::Transform* parent, const std::string& name, bool shown = true);
 
 }  // namespace ui

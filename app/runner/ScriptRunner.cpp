@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -16,6 +17,8 @@
 #include "engine/ui/Widgets.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
+#include "garage/CarLook.hpp"
+#include "garage/GarageUI.hpp"
 
 using namespace engine;
 
@@ -89,6 +92,13 @@ const Text* LabelOf(const GameObject* go) {
     return go->GetComponentInChildren<Text>();
 }
 
+// The text an object shows: what was typed into its input field, else its label.
+std::optional<std::string> TextOf(const GameObject* go) {
+    if (const auto* field = go->GetComponent<InputField>()) return field->text();
+    if (const Text* t = LabelOf(go)) return t->text;
+    return std::nullopt;
+}
+
 bool UnderButton(const GameObject* go) {
     for (Transform* t = go->transform(); t; t = t->parent())
         if (t->gameObject()->GetComponent<Button>()) return true;
@@ -96,6 +106,23 @@ bool UnderButton(const GameObject* go) {
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// The words from `first` on, joined by single spaces (the text of expect and type).
+std::string WordsFrom(const std::vector<std::string>& w, size_t first) {
+    std::string text = w[first];
+    for (size_t i = first + 1; i < w.size(); ++i) text += " " + w[i];
+    return text;
+}
+
+// Whether the object, or something below it, shows a widget (text, picture, control, field).
+bool ShowsSomething(const GameObject* go) {
+    if (!go->activeInHierarchy()) return false;
+    for (const auto& c : go->components())
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && IsVisible(b)) return true;
+    for (const Transform* child : go->transform()->children())
+        if (ShowsSomething(child->gameObject())) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -112,6 +139,9 @@ void ScriptRunner::Show() {
         }
         if (auto* t = go->GetComponent<Text>(); t && IsVisible(t) && !UnderButton(go))
             out_ << "  text   " << go->Path() << " " << Quote(t->text) << "\n";
+        if (auto* f = go->GetComponent<InputField>(); f && IsVisible(f))
+            out_ << "  input  " << go->Path() << " " << Quote(f->text()) << (f->interactable && IsReachable(f) ? "" : " (locked)")
+                 << "\n";
         if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && i->fillAmount() < 1.f)
             out_ << "  fill   " << go->Path() << " " << i->fillAmount() << "\n";
         if (auto* tg = go->GetComponent<Toggle>(); tg && IsVisible(tg))
@@ -140,6 +170,9 @@ void ScriptRunner::Show() {
                 out_ << "  state  " << go->Path() << " " << line << "\n";
         }
     });
+    // The car on the garage's turntable, as a buyer sees it.
+    if (const GarageUI* garage = GarageUI::instance.get(); garage && garage->SpawnedCar)
+        out_ << "  look   " << garage->SpawnedCar->Path() << " " << DescribeCarLook(*garage->SpawnedCar) << "\n";
     // What can be heard right now.
     ForEachLoadedObject([&](GameObject* go) {
         for (auto* a : go->GetComponents<AudioSource>())
@@ -205,14 +238,13 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
         Show();
     } else if (cmd == "expect") {
         if (w.size() < 3) return bad("usage: expect PATH TEXT");
-        std::string want = w[2];
-        for (size_t i = 3; i < w.size(); ++i) want += " " + w[i];
+        const std::string want = WordsFrom(w, 2);
         GameObject* go = GameObject::Find(w[1]);
         if (!go) return bad("no active object at " + Quote(w[1]));
-        const Text* t = LabelOf(go);
-        if (!t) return bad(Quote(w[1]) + " has no text");
-        if (t->text != want) {
-            out_ << where << ": expect " << w[1] << ": wanted " << Quote(want) << ", got " << Quote(t->text) << "\n";
+        const std::optional<std::string> got = TextOf(go);
+        if (!got) return bad(Quote(w[1]) + " has no text");
+        if (*got != want) {
+            out_ << where << ": expect " << w[1] << ": wanted " << Quote(want) << ", got " << Quote(*got) << "\n";
             return kFailed;
         }
         out_ << "> expect " << w[1] << " " << Quote(want) << " ok\n";
@@ -221,6 +253,26 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
         if (w.size() < 3 || w.size() > 4) return bad("usage: until PATH TEXT [SECONDS]");
         if (w.size() == 4 && !ParseSeconds(w[3], limit)) return bad("until wants a number of seconds, got " + Quote(w[3]));
         return Until(w[1], w[2], limit, where);
+    } else if (cmd == "hidden") {
+        if (!need(2, "hidden PATH")) return kBadScript;
+        if (GameObject* go = GameObject::Find(w[1]); go && ShowsSomething(go)) {
+            out_ << where << ": hidden " << w[1] << ": it is on the screen\n";
+            return kFailed;
+        }
+        out_ << "> hidden " << w[1] << " ok\n";
+    } else if (cmd == "type") {
+        if (w.size() < 3) return bad("usage: type PATH TEXT");
+        const std::string text = WordsFrom(w, 2);
+        GameObject* go = GameObject::Find(w[1]);
+        if (!go) return bad("no active object at " + Quote(w[1]));
+        auto* field = go->GetComponent<InputField>();
+        if (!field) return bad(Quote(w[1]) + " is not an input field");
+        if (!field->interactable || !IsReachable(field)) {
+            out_ << where << ": " << Quote(w[1]) << " does not take typing\n";
+            return kFailed;
+        }
+        field->Type(text);
+        out_ << "> type " << w[1] << " " << Quote(field->text()) << "\n";
     } else {
         return bad("unknown command " + Quote(cmd));
     }
@@ -232,8 +284,8 @@ int ScriptRunner::Until(const std::string& path, const std::string& want, float 
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(limit));
     auto current = [&]() -> std::string {
         GameObject* go = GameObject::Find(path);
-        const Text* t = go ? LabelOf(go) : nullptr;
-        return t ? Quote(t->text) : std::string("no text");
+        const std::optional<std::string> text = go ? TextOf(go) : std::nullopt;
+        return text ? Quote(*text) : std::string("no text");
     };
     while (current() != Quote(want)) {
         if (Clock::now() >= deadline) {

@@ -1,7 +1,7 @@
 #pragma once
 // Drives the game headless on the fixed clock from a script a person can read:
-//   frames N | seconds S | click PATH | key down|up NAME | touch down [PATH] | touch up | show |
-//   expect PATH TEXT | until PATH TEXT [SECONDS] | quit
+//   frames N | seconds S | click PATH | key down|up NAME | touch down [PATH] | touch up |
+//   type PATH TEXT | show | expect PATH TEXT | hidden PATH | until PATH TEXT [SECONDS] | quit
 // A touch on a PATH holds that button (a pedal, an arrow) until the finger lifts.
 // Blank lines and lines starting with '#' are skipped; a token with spaces goes in double quotes.
 #include <functional>
@@ -37,9 +37,9 @@ public:
     /// while it waits for a line, so that time and any connection stay alive. Bad lines are
     /// reported and the session goes on; it ends with `quit` or the end of the input.
     int RunTyped(int fd, const std::string& name);
-    /// Prints the active scene, then every visible text and button by its object path, the fills,
-    /// toggles and sliders, the layers part way through a fade, the player's car, what the props
-    /// and the scene clock say of themselves, and what plays.
+    /// Prints the active scene, then every visible text, button and input field by its object path,
+    /// the fills, toggles and sliders, the layers part way through a fade, the player's car, the
+    /// look of the garage's car, what the props and the scene clock say of themselves, and what plays.
     void Show();
 
     static constexpr float kFrame = 1.f / 60.f;

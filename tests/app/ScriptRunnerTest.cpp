@@ -113,3 +113,28 @@ TEST(ScriptRunner, BadLinesStopWithFileLineAndReason) {
         EXPECT_NE(f.out.str().find(c.message), std::string::npos) << f.out.str();
     }
 }
+
+TEST(ScriptRunner, TypeFillsAFieldAndHiddenPassesOnlyWhenNothingShows) {
+    Fixture f;
+    Transform* canvas = GameObject::Find("Canvas")->transform();
+    InputField* name = ui::Field(canvas, "Name", 6);
+    ui::Field(canvas, "Frozen")->interactable = false;
+    ui::Label(GameObject::Find("Canvas/Fade")->transform(), "Behind", "FADED");
+    EXPECT_EQ(f.Run("type Canvas/Name mike the driver\nexpect Canvas/Name \"mike t\"\nhidden Canvas/Hidden\n"
+                    "hidden Canvas/Fade\nhidden Canvas/Nowhere\nshow\n"),
+              runner::kOk)
+        << f.out.str();
+    EXPECT_EQ(name->text(), "mike t") << "cut to the field's limit";
+    EXPECT_NE(f.out.str().find("  input  Canvas/Name \"mike t\"\n"), std::string::npos) << f.out.str();
+    EXPECT_NE(f.out.str().find("  input  Canvas/Frozen \"\" (locked)\n"), std::string::npos) << f.out.str();
+
+    struct Case {
+        const char* line;
+        int code;
+    };
+    for (const Case c : {Case{"hidden Canvas/Title\n", runner::kFailed}, Case{"hidden Canvas\n", runner::kFailed},
+                         Case{"type Canvas/Frozen x\n", runner::kFailed}, Case{"type Canvas/Title x\n", runner::kBadScript},
+                         Case{"type Canvas/Name\n", runner::kBadScript}}) {
+        EXPECT_EQ(f.Run(c.line), c.code) << c.line << f.out.str();
+    }
+}

@@ -37,14 +37,24 @@ void Run(Result& r, const std::string& args) {
 
 }  // namespace
 
-Result RunGame(const std::string& script, const std::string& prefsJson) {
+Result FreshData() {
     Result r;
     r.dataDir = FreshDir();
-    std::filesystem::path dir = r.dataDir;
-    if (!prefsJson.empty()) std::ofstream(dir / "prefs.json") << prefsJson;
-    auto file = dir / "test.qms";
+    return r;
+}
+
+void RunIn(Result& r, const std::string& script) {
+    auto file = std::filesystem::path(r.dataDir) / "test.qms";
     std::ofstream(file) << script;
+    r.output.clear();
+    r.exitCode = -1;
     Run(r, "--data '" + r.dataDir + "' run --script '" + file.string() + "' </dev/null");
+}
+
+Result RunGame(const std::string& script, const std::string& prefsJson) {
+    Result r = FreshData();
+    if (!prefsJson.empty()) std::ofstream(std::filesystem::path(r.dataDir) / "prefs.json") << prefsJson;
+    RunIn(r, script);
     return r;
 }
 

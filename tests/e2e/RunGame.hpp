@@ -10,12 +10,24 @@ struct Result {
     int exitCode = -1;
     std::string output;
     std::string dataDir;  ///< kept for the test to inspect; removed when the Result is destroyed
+    Result() = default;
+    /// Moving hands the data folder over; only the last holder removes it.
+    Result(Result&& o) noexcept : exitCode(o.exitCode), output(std::move(o.output)), dataDir(std::move(o.dataDir)) {
+        o.dataDir.clear();
+    }
+    Result(const Result&) = delete;
     ~Result();
 };
 
 /// Writes `script` to a file, runs `quellmark --data DIR run --script FILE`, returns its exit code
 /// and everything it printed. `prefsJson`, when given, is written as the preference file first.
 Result RunGame(const std::string& script, const std::string& prefsJson = "");
+
+/// A fresh, empty data folder and no run yet, for a test that puts files in it first.
+Result FreshData();
+/// Runs `script` on r's data folder (a first run, or another start on the same data): r.exitCode
+/// and r.output become this run's.
+void RunIn(Result& r, const std::string& script);
 
 /// Runs `quellmark ARGS` (ARGS already quoted for the shell); every "{data}" in ARGS stands for
 /// the result's fresh, empty dataDir.

@@ -215,6 +215,7 @@ TEST_F(LevelContentTest, RandomWheelsFitACatalogueWheelOnlyWhenAsked) {
     for (bool randomize : {false, true}) {
         SCOPED_TRACE(randomize);
         GameObject* car = engine::Instantiate(model);
+        engine_->Step(dt);  // the car's own start fits its wheels first
         const engine::Ref<GameObject> before = fitted(car);
         car->AddComponent<RandomizeColor>()->randomizeWheels = randomize;
         engine_->Step(dt);

@@ -1,0 +1,68 @@
+#include "garage/CarLook.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/vehicle/CarController.hpp"
+#include "garage/CarCustomize.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::string Hex(Color c, bool alpha) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.f)); };
+    char buf[16];
+    if (alpha) std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    else std::snprintf(buf, sizeof buf, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+    return buf;
+}
+
+std::string ColorOf(const MeshRenderer* renderer, int slot, bool alpha) {
+    if (!renderer || slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size()) ||
+        !renderer->sharedMaterials[static_cast<size_t>(slot)])
+        return "-";
+    return Hex(renderer->sharedMaterials[static_cast<size_t>(slot)]->color(), alpha);
+}
+
+std::string WithoutCloneSuffix(std::string name) {
+    static const std::string suffix = "(Clone)";
+    while (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.erase(name.size() - suffix.size());
+    return name;
+}
+
+// The wheel model on the front left pivot: its newest child (a replaced one goes at the frame's end).
+const GameObject* FittedWheel(const GameObject& car) {
+    const auto* controller = car.GetComponent<CarController>();
+    const Transform* pivot = controller ? controller->FrontLeftWheelTransform.get() : nullptr;
+    if (!pivot || pivot->childCount() == 0) return nullptr;
+    return pivot->GetChild(pivot->childCount() - 1)->gameObject();
+}
+
+std::string SpoilerShown(const CarCustomize& look) {
+    const Transform* point = look.SpoilerSpawnPoint.get();
+    if (point)
+        for (int i = 0; i < point->childCount(); ++i)
+            if (point->GetChild(i)->gameObject()->activeSelf()) return std::to_string(i);
+    return "none";
+}
+
+}  // namespace
+
+std::string DescribeCarLook(const GameObject& car) {
+    const auto* look = car.GetComponent<CarCustomize>();
+    if (!look) return "(no customisation)";
+    std::string line = "paint " + ColorOf(look->BodyRenderer.get(), look->BodyOrder, false);
+    line += " glass " + ColorOf(look->GlassRenderer.get(), 0, true);
+    const GameObject* wheel = FittedWheel(car);
+    const Transform* rim = wheel && wheel->transform()->childCount() > 1 ? wheel->transform()->GetChild(1) : nullptr;
+    line += " rim " + ColorOf(rim ? rim->gameObject()->GetComponent<MeshRenderer>() : nullptr, 0, false);
+    line += " wheel \"" + (wheel ? WithoutCloneSuffix(wheel->name) : std::string("-")) + "\"";
+    line += " spoiler " + SpoilerShown(*look);
+    const auto& record = look->SettedData;
+    line += std::string(" plate ") + (record && record->PlateType != 0 ? "USA" : "EU");
+    line += " " + (record && record->PlateText ? "\"" + *record->PlateText + "\"" : std::string("-"));
+    return line;
+}
