@@ -1,23 +1,10 @@
 // One frame of a scene with 1,000 updating behaviours and 100 routines waiting.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/AllocationCount.hpp"
 #include "engine/core/Engine.hpp"
 
 using namespace engine;
-
-// Counts heap allocations, so the benchmark shows whether a steady frame allocates.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -17,16 +17,35 @@ namespace {
 // missing file, a restore from the backup and one rewrite, with one round to spare.
 constexpr int kLoadRounds = 4;
 
+// The version of the progress file that this process last wrote or read back whole. Only that
+// version may become the backup, so a damaged file never pushes out the last good one; the
+// stamp tells when something else has replaced the file since.
+struct GoodFile {
+    std::string path;
+    engine::FileStamp stamp;
+};
+std::optional<GoodFile> g_goodFile;
+
+void RememberGoodFile(const std::string& path, const std::optional<engine::FileStamp>& stamp) {
+    if (stamp) {
+        g_goodFile = GoodFile{path, *stamp};
+    } else {
+        g_goodFile.reset();
+    }
+}
+
+bool IsKnownGood(const std::string& path) {
+    return g_goodFile && g_goodFile->path == path && engine::StampOf(path) == g_goodFile->stamp;
+}
+
 PlayerProgressFile::Values Capture() {
-    using P = PlayerProfile;
-    return {P::CompletedLevels, P::PlayerCoins, P::GameProgress, P::LastTires,
-            P::CarCustomizationData, P::Exp, P::Level, P::ParkPercent, P::SuccessParks,
-            P::FaildParks, P::CompletedLevelsTotal, P::ShowAds};
+    PlayerProgressFile::Values v;
+    ForEachProgressField([&](const auto& field) { v.*field.value = *field.profile; });
+    return v;
 }
 
 // Records that a car component may hold keep their identity: same index, same object.
-void MergeCars(const PlayerProfile::CarMap& loaded) {
-    auto& live = PlayerProfile::CarCustomizationData;
+void MergeCars(PlayerProfile::CarMap& live, const PlayerProfile::CarMap& loaded) {
     for (auto it = live.begin(); it != live.end();) {
         it = loaded.count(it->first) ? std::next(it) : live.erase(it);
     }
@@ -42,38 +61,20 @@ void MergeCars(const PlayerProfile::CarMap& loaded) {
 
 // Stores the first `count` fields, in file order.
 void Apply(const PlayerProgressFile::Values& v, int count) {
-    using P = PlayerProfile;
-    int i = 0;
-    if (i++ < count) P::CompletedLevels = v.CompletedLevels;
-    if (i++ < count) P::PlayerCoins = v.PlayerCoins;
-    if (i++ < count) P::GameProgress = v.GameProgress;
-    if (i++ < count) P::LastTires = v.LastTires;
-    if (i++ < count) MergeCars(v.CarCustomizationData);
-    if (i++ < count) P::Exp = v.Exp;
-    if (i++ < count) P::Level = v.Level;
-    if (i++ < count) P::ParkPercent = v.ParkPercent;
-    if (i++ < count) P::SuccessParks = v.SuccessParks;
-    if (i++ < count) P::FaildParks = v.FaildParks;
-    if (i++ < count) P::CompletedLevelsTotal = v.CompletedLevelsTotal;
-    if (i++ < count) P::ShowAds = v.ShowAds;
-}
-
-std::optional<std::string> ReadProgress(const std::string& path) {
-    return engine::ReadRegularFile(path, PlayerProgressFile::kMaxBytes);
+    ForEachProgressField([&](const auto& field) {
+        if (field.order > count) return false;
+        if constexpr (kRecordOf<decltype(field)> == ProgressRecord::CarDictionary) {
+            MergeCars(*field.profile, v.*field.value);
+        } else {
+            *field.profile = v.*field.value;
+        }
+        return true;
+    });
 }
 
 bool ReadsCleanly(const std::string& path, PlayerProgressFile::Values& out) {
-    auto bytes = ReadProgress(path);
+    auto bytes = engine::ReadRegularFile(path, PlayerProgressFile::kMaxBytes);
     return bytes && PlayerProgressFile::Decode(*bytes, out) == PlayerProgressFile::kMessages;
-}
-
-// The backup is only ever replaced by a file that reads cleanly, so a damaged file never
-// pushes out the last good one.
-void KeepBackup() {
-    PlayerProgressFile::Values scratch;
-    if (ReadsCleanly(PlayerProfile::FilePath(), scratch)) {
-        engine::BackUpFile(PlayerProfile::FilePath(), PlayerProfile::BackupPath());
-    }
 }
 
 bool RestoreFromBackup() {
@@ -92,12 +93,14 @@ std::string PlayerProfile::FilePath() { return engine::Application::persistentDa
 std::string PlayerProfile::BackupPath() { return FilePath() + ".bak"; }
 
 bool PlayerProfile::Save() {
+    const std::string path = FilePath();
     const std::string bytes = PlayerProgressFile::Encode(Capture());
-    KeepBackup();
-    if (!engine::WriteFileAtomically(FilePath(), bytes)) {
+    if (IsKnownGood(path)) engine::BackUpFile(path, BackupPath());
+    if (!engine::WriteFileAtomically(path, bytes)) {
         engine::Debug::LogError("Could not write the player save file");
         return false;
     }
+    RememberGoodFile(path, engine::StampOf(path));
     return true;
 }
 
@@ -110,13 +113,19 @@ void PlayerProfile::Load() {
             if (!RestoreFromBackup()) Save();
             continue;
         }
-        PlayerProgressFile::Values values = Capture();
+        // Only the fields before a failing message are stored; the rest keep what memory holds.
+        PlayerProgressFile::Values values;
+        engine::FileStamp stamp;
         const int stored = [&] {
-            auto bytes = ReadProgress(path);
+            auto bytes = engine::ReadRegularFile(path, PlayerProgressFile::kMaxBytes, &stamp);
             return bytes ? PlayerProgressFile::Decode(*bytes, values) : 0;
         }();
         Apply(values, stored);
-        if (stored == PlayerProgressFile::kMessages) return;
+        if (stored == PlayerProgressFile::kMessages) {
+            RememberGoodFile(path, stamp);
+            return;
+        }
+        g_goodFile.reset();
         engine::Debug::LogError("Something wrong with Player save file, retrying..");
         if (!RestoreFromBackup()) Save();
     }

@@ -4,6 +4,7 @@
 #include "engine/nrbf/Writer.hpp"
 
 using engine::nrbf::ClassInfo;
+using engine::nrbf::ClassView;
 using engine::nrbf::MemberType;
 using engine::nrbf::Message;
 using engine::nrbf::Object;
@@ -184,150 +185,189 @@ private:
 
 // ---- reading ----
 
-bool ReadInt(const Object& o, const char* member, int& out) {
-    const Value* v = o.Member(member);
-    if (!v || v->kind != Value::Kind::Int32) return false;
-    out = v->int32;
-    return true;
-}
+// Inputs up to this size leave the decoder's arrays allocated for the next call (a profile of
+// every car takes a few tens of kilobytes).
+constexpr size_t kKeptScratchBytes = 256 * 1024;
 
-bool ReadFloat(const Object& o, const char* member, float& out) {
-    const Value* v = o.Member(member);
-    if (!v || v->kind != Value::Kind::Single) return false;
-    out = v->single;
-    return true;
-}
+// The classes the car dictionary is made of. A class record is matched once, by its name, its
+// member names in order and its library; every object that reuses the record shares the match,
+// and members are then read by position.
+enum class Shape : uint8_t { Other, Dictionary, DictionaryWithPairs, Comparer, Pair, Car, List };
 
-bool ReadList(const Message& m, const Object& o, const char* member, std::vector<int>& out) {
-    const Object* list = m.Deref(*o.Member(member));
-    if (!list || !list->library.empty() || !list->IsClass(kList, {"_items", "_size", "_version"})) return false;
-    const Object* items = m.Deref(list->values[0]);
-    int size = 0, version = 0;
-    if (!items || !items->IsPrimitiveArray(PrimitiveType::Int32)) return false;
-    if (!ReadInt(*list, "_size", size) || !ReadInt(*list, "_version", version)) return false;
-    if (size < 0 || static_cast<size_t>(size) > items->values.size()) return false;
-    out.clear();
-    for (int i = 0; i < size; ++i) out.push_back(items->values[static_cast<size_t>(i)].int32);
-    return true;
-}
-
-bool ReadCar(const Message& m, const Object* o, CarCustomization& c) {
-    if (!o || o->library != PlayerProgressFile::kLibrary || !o->IsClass(kCarClass, {QM_CAR_MEMBERS})) {
-        return false;
+Shape ShapeOfClass(const ClassView& c) {
+    if (c.library == PlayerProgressFile::kLibrary) {
+        return c.Is(kCarClass, {QM_CAR_MEMBERS}) ? Shape::Car : Shape::Other;
     }
-    const Value& plate = *o->Member("PlateText");
-    if (plate.kind == Value::Kind::Null) {
-        c.PlateText.reset();
+    if (!c.library.empty()) return Shape::Other;
+    if (c.Is(kDictionary, {"Version", "Comparer", "HashSize", "KeyValuePairs"})) return Shape::DictionaryWithPairs;
+    if (c.Is(kDictionary, {"Version", "Comparer", "HashSize"})) return Shape::Dictionary;
+    if (c.Is(kComparer, {})) return Shape::Comparer;
+    if (c.Is(kPair, {"key", "value"})) return Shape::Pair;
+    if (c.Is(kList, {"_items", "_size", "_version"})) return Shape::List;
+    return Shape::Other;
+}
+
+// Positions of the car record's members, in the order of QM_CAR_MEMBERS.
+enum CarMember : size_t {
+    kTiresID, kBodyR, kBodyG, kBodyB, kSmooth, kMetallic, kOwnedTires, kLastTires, kLastSpoiler, kEngine,
+    kBrake, kOwnedSpoilers, kPlateType, kRimR, kRimG, kRimB, kPlateText, kTintR, kTintG, kTintB,
+};
+
+bool ReadInt(const Value& v, int& out) {
+    if (v.kind != Value::Kind::Int32) return false;
+    out = v.int32;
+    return true;
+}
+
+bool ReadFloat(const Value& v, float& out) {
+    if (v.kind != Value::Kind::Single) return false;
+    out = v.single;
+    return true;
+}
+
+class CarMapReader {
+public:
+    explicit CarMapReader(const Message& m) : m_(m), shapes_(m.Classes().size()) {
+        for (size_t i = 0; i < shapes_.size(); ++i) shapes_[i] = ShapeOfClass(m.Classes()[i]);
+    }
+
+    bool Read(PlayerProfile::CarMap& out) {
+        const Object* dict = m_.Root();
+        const Shape shape = ShapeOf(dict);
+        if (shape != Shape::Dictionary && shape != Shape::DictionaryWithPairs) return false;
+        int version = 0, hashSize = 0;
+        if (!ReadInt(dict->values[0], version) || !ReadInt(dict->values[2], hashSize)) return false;
+        if (ShapeOf(m_.Deref(dict->values[1])) != Shape::Comparer) return false;
+        // The platform writes the pairs exactly when the dictionary has buckets.
+        if (shape == Shape::Dictionary) return hashSize == 0;
+        if (hashSize <= 0) return false;
+        const Object* pairs = m_.Deref(dict->values[3]);
+        if (!pairs || pairs->kind != Object::Kind::Array ||
+            pairs->elementType.binaryType != engine::nrbf::BinaryType::SystemClass ||
+            pairs->elementType.className != kPair) {
+            return false;
+        }
+        for (const Value& element : pairs->values) {
+            const Object* pair = m_.Deref(element);
+            int key = 0;
+            if (ShapeOf(pair) != Shape::Pair || !ReadInt(pair->values[0], key)) return false;
+            auto car = std::make_shared<CarCustomization>();
+            if (!ReadCar(m_.Deref(pair->values[1]), *car)) return false;
+            if (!out.try_emplace(key, std::move(car)).second) return false;
+        }
+        return true;
+    }
+
+private:
+    Shape ShapeOf(const Object* o) const {
+        if (!o || o->kind != Object::Kind::Class) return Shape::Other;
+        return shapes_[static_cast<size_t>(o->classInfo - m_.Classes().data())];
+    }
+
+    bool ReadList(const Value& member, std::vector<int>& out) const {
+        const Object* list = m_.Deref(member);
+        if (ShapeOf(list) != Shape::List) return false;
+        const Object* items = m_.Deref(list->values[0]);
+        int size = 0, version = 0;
+        if (!items || !items->IsPrimitiveArray(PrimitiveType::Int32)) return false;
+        if (!ReadInt(list->values[1], size) || !ReadInt(list->values[2], version)) return false;
+        if (size < 0 || static_cast<size_t>(size) > items->values.size()) return false;
+        out.resize(static_cast<size_t>(size));
+        for (size_t i = 0; i < out.size(); ++i) out[i] = items->values[i].int32;
+        return true;
+    }
+
+    bool ReadCar(const Object* o, CarCustomization& c) const {
+        if (ShapeOf(o) != Shape::Car) return false;
+        const auto& v = o->values;
+        const Value& plate = v[kPlateText];
+        if (plate.kind == Value::Kind::Null) {
+            c.PlateText.reset();
+        } else {
+            const Object* text = m_.Deref(plate);
+            if (!text || text->kind != Object::Kind::String) return false;
+            c.PlateText.emplace(text->text);
+        }
+        return ReadInt(v[kTiresID], c.TiresID) && ReadFloat(v[kBodyR], c.BodyR) && ReadFloat(v[kBodyG], c.BodyG) &&
+               ReadFloat(v[kBodyB], c.BodyB) && ReadFloat(v[kSmooth], c.Smooth) &&
+               ReadFloat(v[kMetallic], c.Metallic) && ReadList(v[kOwnedTires], c.OwnedTires) &&
+               ReadInt(v[kLastTires], c.LastTires) && ReadInt(v[kLastSpoiler], c.LastSpoiler) &&
+               ReadInt(v[kEngine], c.engine) && ReadInt(v[kBrake], c.brake) &&
+               ReadList(v[kOwnedSpoilers], c.OwnedSpoilers) && ReadInt(v[kPlateType], c.PlateType) &&
+               ReadFloat(v[kRimR], c.RimR) && ReadFloat(v[kRimG], c.RimG) && ReadFloat(v[kRimB], c.RimB) &&
+               ReadFloat(v[kTintR], c.TintR) && ReadFloat(v[kTintG], c.TintG) && ReadFloat(v[kTintB], c.TintB);
+    }
+
+    const Message& m_;
+    std::vector<Shape> shapes_;
+};
+
+const char* Holds(ProgressRecord record) {
+    switch (record) {
+        case ProgressRecord::Int32: return "a boxed Int32";
+        case ProgressRecord::Single: return "a boxed Single";
+        case ProgressRecord::Boolean: return "a boxed Boolean";
+        case ProgressRecord::CarDictionary: return "the car dictionary";
+    }
+    return "";
+}
+
+template <ProgressRecord R>
+bool ReadField(const Message& m, typename ProgressRecordValue<R>::type& field) {
+    if constexpr (R == ProgressRecord::CarDictionary) {
+        PlayerProfile::CarMap cars;
+        if (!CarMapReader(m).Read(cars)) return false;
+        field = std::move(cars);
+        return true;
     } else {
-        const Object* text = m.Deref(plate);
-        if (!text || text->kind != Object::Kind::String) return false;
-        c.PlateText = text->text;
+        std::optional<typename ProgressRecordValue<R>::type> value;
+        if constexpr (R == ProgressRecord::Int32) value = engine::nrbf::BoxedInt32(m);
+        if constexpr (R == ProgressRecord::Single) value = engine::nrbf::BoxedSingle(m);
+        if constexpr (R == ProgressRecord::Boolean) value = engine::nrbf::BoxedBoolean(m);
+        if (!value) return false;
+        field = *value;
+        return true;
     }
-    return ReadInt(*o, "TiresID", c.TiresID) && ReadFloat(*o, "BodyR", c.BodyR) &&
-           ReadFloat(*o, "BodyG", c.BodyG) && ReadFloat(*o, "BodyB", c.BodyB) &&
-           ReadFloat(*o, "Smooth", c.Smooth) && ReadFloat(*o, "Metallic", c.Metallic) &&
-           ReadList(m, *o, "OwnedTires", c.OwnedTires) && ReadInt(*o, "LastTires", c.LastTires) &&
-           ReadInt(*o, "LastSpoiler", c.LastSpoiler) && ReadInt(*o, "engine", c.engine) &&
-           ReadInt(*o, "brake", c.brake) && ReadList(m, *o, "OwnedSpoilers", c.OwnedSpoilers) &&
-           ReadInt(*o, "PlateType", c.PlateType) && ReadFloat(*o, "RimR", c.RimR) &&
-           ReadFloat(*o, "RimG", c.RimG) && ReadFloat(*o, "RimB", c.RimB) &&
-           ReadFloat(*o, "TintR", c.TintR) && ReadFloat(*o, "TintG", c.TintG) &&
-           ReadFloat(*o, "TintB", c.TintB);
 }
 
-bool ReadCarMap(const Message& m, PlayerProfile::CarMap& out) {
-    const Object* dict = m.Root();
-    if (!dict || !dict->library.empty()) return false;
-    const bool hasPairs = dict->IsClass(kDictionary, {"Version", "Comparer", "HashSize", "KeyValuePairs"});
-    if (!hasPairs && !dict->IsClass(kDictionary, {"Version", "Comparer", "HashSize"})) return false;
-    int version = 0, hashSize = 0;
-    if (!ReadInt(*dict, "Version", version) || !ReadInt(*dict, "HashSize", hashSize)) return false;
-    const Object* comparer = m.Deref(*dict->Member("Comparer"));
-    if (!comparer || !comparer->library.empty() || !comparer->IsClass(kComparer, {})) return false;
-    // The platform writes the pairs exactly when the dictionary has buckets.
-    if (!hasPairs) return hashSize == 0;
-    if (hashSize <= 0) return false;
-    const Object* pairs = m.Deref(*dict->Member("KeyValuePairs"));
-    if (!pairs || pairs->kind != Object::Kind::Array ||
-        pairs->elementType.binaryType != engine::nrbf::BinaryType::SystemClass ||
-        pairs->elementType.className != kPair) {
-        return false;
-    }
-    for (const Value& element : pairs->values) {
-        const Object* pair = m.Deref(element);
-        int key = 0;
-        if (!pair || !pair->library.empty() || !pair->IsClass(kPair, {"key", "value"})) return false;
-        if (!ReadInt(*pair, "key", key) || out.count(key)) return false;
-        auto car = std::make_shared<CarCustomization>();
-        if (!ReadCar(m, m.Deref(pair->values[1]), *car)) return false;
-        out.emplace(key, std::move(car));
-    }
-    return true;
-}
-
-template <typename T, typename Read>
-bool Take(engine::nrbf::Reader& r, Read read, T& field, std::string* error, const char* what) {
-    Message m;
-    if (!r.ReadMessage(m)) {
-        if (error) *error = r.Error();
-        return false;
-    }
-    auto value = read(m);
-    if (!value) {
-        if (error) *error = std::string("message is not ") + what;
-        return false;
-    }
-    field = std::move(*value);
-    return true;
+template <ProgressRecord R>
+void WriteField(std::string& out, const typename ProgressRecordValue<R>::type& field) {
+    engine::nrbf::Writer w(out);
+    if constexpr (R == ProgressRecord::Int32) w.BoxedInt32Message(field);
+    if constexpr (R == ProgressRecord::Single) w.BoxedSingleMessage(field);
+    if constexpr (R == ProgressRecord::Boolean) w.BoxedBooleanMessage(field);
+    if constexpr (R == ProgressRecord::CarDictionary) CarMapWriter(out).Write(field);
 }
 
 }  // namespace
 
 std::string PlayerProgressFile::Encode(const Values& v) {
     std::string out;
-    engine::nrbf::Writer w(out);
-    w.BoxedInt32Message(v.CompletedLevels);
-    w.BoxedInt32Message(v.PlayerCoins);
-    w.BoxedSingleMessage(v.GameProgress);
-    w.BoxedInt32Message(v.LastTires);
-    CarMapWriter(out).Write(v.CarCustomizationData);
-    w.BoxedInt32Message(v.Exp);
-    w.BoxedInt32Message(v.Level);
-    w.BoxedSingleMessage(v.ParkPercent);
-    w.BoxedInt32Message(v.SuccessParks);
-    w.BoxedInt32Message(v.FaildParks);
-    w.BoxedInt32Message(v.CompletedLevelsTotal);
-    w.BoxedBooleanMessage(v.ShowAds);
+    // The boxed fields and the map's own records take about 1 kB, each car about 300 bytes.
+    out.reserve(1024 + 320 * v.CarCustomizationData.size());
+    ForEachProgressField([&](const auto& field) { WriteField<kRecordOf<decltype(field)>>(out, v.*field.value); });
     return out;
 }
 
 int PlayerProgressFile::Decode(std::string_view bytes, Values& v, std::string* error) {
-    using namespace engine::nrbf;
-    Reader r(bytes);
-    auto carMap = [](const Message& m) -> std::optional<PlayerProfile::CarMap> {
-        PlayerProfile::CarMap cars;
-        if (!ReadCarMap(m, cars)) return std::nullopt;
-        return cars;
-    };
-    const char* kInt = "a boxed Int32";
-    const char* kFloat = "a boxed Single";
+    engine::nrbf::Reader r(bytes);
+    // Kept between calls so that its arrays keep their size: a load allocates only the records.
+    thread_local Message m;
     int stored = 0;
-    bool ok = true;
-    auto take = [&](auto read, auto& field, const char* what) {
-        ok = ok && Take(r, read, field, error, what);
-        if (ok) ++stored;
-    };
-    take(BoxedInt32, v.CompletedLevels, kInt);
-    take(BoxedInt32, v.PlayerCoins, kInt);
-    take(BoxedSingle, v.GameProgress, kFloat);
-    take(BoxedInt32, v.LastTires, kInt);
-    take(carMap, v.CarCustomizationData, "the car dictionary");
-    take(BoxedInt32, v.Exp, kInt);
-    take(BoxedInt32, v.Level, kInt);
-    take(BoxedSingle, v.ParkPercent, kFloat);
-    take(BoxedInt32, v.SuccessParks, kInt);
-    take(BoxedInt32, v.FaildParks, kInt);
-    take(BoxedInt32, v.CompletedLevelsTotal, kInt);
-    take(BoxedBoolean, v.ShowAds, "a boxed Boolean");
+    ForEachProgressField([&](const auto& field) {
+        constexpr ProgressRecord record = kRecordOf<decltype(field)>;
+        if (!r.ReadMessage(m)) {
+            if (error) *error = r.Error();
+            return false;
+        }
+        if (!ReadField<record>(m, v.*field.value)) {
+            if (error) *error = "message " + std::to_string(field.order) + " (" + field.name + ") is not " + Holds(record);
+            return false;
+        }
+        ++stored;
+        return true;
+    });
+    // The arrays grow with the input: an odd huge file must not keep its memory held.
+    if (bytes.size() > kKeptScratchBytes) m = Message{};
     return stored;
 }

@@ -222,6 +222,26 @@ TEST_F(ProgressFile, AReadErrorTakesTheBackupBeforeTheValuesInMemory) {
     ExpectSameValues(FileValues(P::BackupPath()), saved);  // a broken file never replaces it
 }
 
+TEST_F(ProgressFile, OnlyAFileTheProfileWroteOrReadWholeBecomesTheBackup) {
+    // A file read whole at start is backed up by the first save.
+    const std::string fixture = ProgressFixture("two-cars.bin");
+    WriteProgress(fixture);
+    P::Load();
+    P::PlayerCoins += 1;
+    ASSERT_TRUE(P::Save());
+    EXPECT_EQ(engine::ReadFile(P::BackupPath()).value_or(""), fixture);
+
+    // A file put in its place since (here a damaged one) is not.
+    const std::string saved = engine::ReadFile(P::FilePath()).value_or("");
+    WriteProgress(saved.substr(0, saved.size() / 2));
+    ASSERT_TRUE(P::Save());
+    EXPECT_EQ(engine::ReadFile(P::BackupPath()).value_or(""), fixture);
+
+    // The file that save wrote is, by the save after it.
+    ASSERT_TRUE(P::Save());
+    EXPECT_EQ(engine::ReadFile(P::BackupPath()).value_or(""), saved);
+}
+
 TEST_F(ProgressFile, ALostMainFileIsRestoredFromTheBackup) {
     const Values saved = ProgressFixtureValues("two-cars.json");
     SetProfile(saved);

@@ -103,6 +103,35 @@ TEST(Nrbf, ResolvesSharedObjectsAndLibraries) {
     EXPECT_EQ(m.Deref(root->values[1])->text, "QM1");
 }
 
+TEST(Nrbf, FindsObjectsWhateverTheRangeOfTheirIds) {
+    for (int32_t far : {2, 1 << 30, INT32_MIN}) {
+        SCOPED_TRACE(far);
+        std::string bytes;
+        Writer w(bytes);
+        w.Header(1);
+        w.ClassWithMembersAndTypes(1, ClassInfo{"Pair", {"a", "b"}, {MemberType::String(), MemberType::String()}, 0});
+        w.MemberReference(far);
+        w.ObjectString(-3, "inline");
+        w.ObjectString(far, "far");
+        w.MessageEnd();
+        Reader r(bytes);
+        Message m;
+        ASSERT_TRUE(r.ReadMessage(m)) << r.Error();
+        ASSERT_NE(m.Deref(m.Root()->values[0]), nullptr);
+        EXPECT_EQ(m.Deref(m.Root()->values[0])->text, "far");
+        EXPECT_EQ(m.Deref(m.Root()->values[1])->text, "inline");
+        EXPECT_EQ(m.Find(far + 1), nullptr);
+
+        std::string twice = bytes;
+        twice.insert(twice.size() - 1, [&] {
+            std::string again;
+            Writer(again).ObjectString(far, "again");
+            return again;
+        }());
+        EXPECT_FALSE(ReadsOne(twice));
+    }
+}
+
 TEST(Nrbf, EveryCutOfAMessageIsAnErrorNeverACrash) {
     const std::string file = Fixture("two-cars.bin");
     Reader whole(file);
