@@ -8,8 +8,6 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/FileIO.hpp"
-#include "levels/CanvasManager.hpp"
-#include "levels/LevelScript.hpp"
 
 namespace {
 
@@ -152,7 +150,7 @@ void PlayerProfile::LevelUp() {
     engine::Debug::Log("RANK UP !");
     Level += 1;
     Save();
-    if (CanvasManager* hud = CanvasManager::instance.get()) hud->OnLevelUp();
+    if (RankUpHook) RankUpHook();
 }
 
 void PlayerProfile::SuccessPark() {
@@ -168,8 +166,7 @@ void PlayerProfile::FailedPark() {
 
 void PlayerProfile::LevelCompleted() {
     CompletedLevels += 1;
-    const LevelScript* catalogue = LevelScript::Instance();
-    const size_t levels = catalogue ? catalogue->levels.size() : 0;
+    const size_t levels = LevelCountSource ? LevelCountSource() : 0;
     // An empty or missing catalogue gives no share: 0, never a division by zero in the save.
     GameProgress = levels == 0 ? 0.0f : static_cast<float>(CompletedLevelsTotal) / static_cast<float>(levels);
     Save();

@@ -1,6 +1,8 @@
 #pragma once
 // The player's whole progress in class-wide fields, written whole to the progress file on every
 // change and read back from it when the garage or a car is created.
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +55,13 @@ public:
     inline static int FaildParks = 0;
     inline static int CompletedLevelsTotal = 0;
     inline static bool ShowAds = true;
+
+    /// Shows the rank-up screen; LevelUp calls it once the new rank is saved. The level HUD sets
+    /// it when it starts; while it is empty a rank-up shows nothing.
+    inline static std::function<void()> RankUpHook;
+    /// The number of levels in the catalogue, which LevelCompleted divides by. The level
+    /// catalogue sets it when it starts; while it is empty there are no levels.
+    inline static std::function<size_t()> LevelCountSource;
 
     /// Writes all twelve fields to the progress file (crash-safe: the previous file stays whole
     /// until the new one replaces it, and a previous good file is kept as the backup).

@@ -77,6 +77,9 @@ void Disconnect() {
 
 void CanvasManager::Awake() {
     instance = this;
+    PlayerProfile::RankUpHook = [hud = engine::Ref<CanvasManager>(this)] {
+        if (hud) hud->OnLevelUp();
+    };
     Screen::sleepTimeout = SleepTimeout::NeverSleep;
     StartCoroutine(FadeIn());
     PrefKeys::NextScene.Delete();

@@ -23,6 +23,7 @@ LevelScript* LevelScript::Instance() { return instance_.get(); }
 void LevelScript::Awake() {
     if (!instance_ || instance_.get() == this) {
         instance_ = this;
+        PlayerProfile::LevelCountSource = [catalogue = instance_] { return catalogue ? catalogue->levels.size() : 0; };
     } else {
         engine::Destroy(gameObject());
         return;

@@ -80,6 +80,16 @@ TEST_F(PlayerProfileOps, RankUpShowsThePanelOnTheCurrentHud) {
     EXPECT_EQ(P::Level, 4);
 }
 
+TEST_F(PlayerProfileOps, TheRankUpScreenComesOnceTheNewRankIsSaved) {
+    const auto hud = P::RankUpHook;
+    int savedLevel = 0;
+    P::RankUpHook = [&] { savedLevel = SavedValues().Level; };
+    P::Exp = 1000;
+    P::AddEXP(5);
+    P::RankUpHook = hud;
+    EXPECT_EQ(savedLevel, 2);
+}
+
 TEST_F(PlayerProfileOps, ParkPercentAveragesAfterTheFirstPark) {
     const std::pair<float, float> steps[] = {{80, 80}, {40, 60}, {0, 30}};
     for (auto [value, expected] : steps) {
