@@ -1,8 +1,9 @@
 // quellmark: boots the game at the loading scene and plays it from a script or from standard input.
 //
-//   quellmark [--data DIR] run --script FILE   headless on the fixed clock, as fast as it goes
-//   quellmark [--data DIR]                     commands typed on standard input, paced to real time
-//   quellmark save-level DIR [N ...]           writes the level files of the level-design scenes into DIR
+//   quellmark [--data DIR] [--content DIR] run --script FILE   headless on the fixed clock, as fast as it goes
+//   quellmark [--data DIR] [--content DIR]                     commands typed on standard input, paced to real time
+//   quellmark save-level DIR [N ...]   writes the level files of the level-design scenes into DIR
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,15 +16,27 @@
 #include "app/runner/ScriptRunner.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/resources/Resources.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/LevelDesign.hpp"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: quellmark [--data DIR] [run --script FILE]\n"
+    std::cerr << "usage: quellmark [--data DIR] [--content DIR] [run --script FILE]\n"
                  "       quellmark save-level DIR [LEVEL ...]\n";
     return runner::kBadScript;
+}
+
+int Refuse(const std::string& why) {
+    std::cerr << "quellmark: " << why << "\n";
+    return runner::kBadScript;
+}
+
+bool HasLayout(int level) {
+    for (const LevelLayout& layout : LevelLayouts())
+        if (layout.levelID == level) return true;
+    return false;
 }
 
 // The design scenes read preferences like a driving scene; a player's stored hand-over keys must
@@ -35,6 +48,9 @@ int SaveLevel(int argc, char** argv) {
         char* end = nullptr;
         long n = std::strtol(argv[i], &end, 10);
         if (!*argv[i] || *end || n < 0) return Usage();
+        if (n > INT_MAX || !HasLayout(static_cast<int>(n)))
+            return Refuse(std::string("save-level: there is no level ") + argv[i] + " (the levels are 0 to " +
+                          std::to_string(LevelLayouts().size() - 1) + ")");
         levels.push_back(static_cast<int>(n));
     }
     auto scratch = std::filesystem::temp_directory_path() / ("quellmark-save-" + std::to_string(::getpid()));
@@ -48,16 +64,29 @@ int SaveLevel(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "save-level") return SaveLevel(argc, argv);
-    std::string dataDir, script;
+    std::string dataDir, contentDir, script;
     bool run = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
+        else if (a == "--content" && i + 1 < argc) contentDir = argv[++i];
         else if (a == "run") run = true;
         else if (a == "--script" && i + 1 < argc) script = argv[++i];
         else return Usage();
     }
     if (run && script.empty()) return Usage();
+    std::error_code ec;
+    if (!contentDir.empty()) {
+        if (!std::filesystem::is_directory(contentDir, ec)) return Refuse("--content: " + contentDir + " is not a folder");
+        engine::Resources::SetContentRoot(contentDir);
+    }
+    std::ifstream in;
+    if (run) {
+        // A folder opens as a stream that reads nothing, which would pass for an empty script.
+        if (std::filesystem::is_directory(script, ec)) return Refuse(script + ": cannot run the script: it is a folder");
+        in.open(script);
+        if (!in) return Refuse(script + ": cannot open the script");
+    }
 
     engine::Application::SetPersistentDataPath(engine::Application::DefaultDataPath(dataDir));
     engine::Engine engine(scenes::GameBuildList());
@@ -71,10 +100,7 @@ int main(int argc, char** argv) {
                      "until PATH TEXT [SECONDS], quit)\n";
         return r.RunTyped(0, "stdin");
     }
-    std::ifstream in(script);
-    if (!in) {
-        std::cout << script << ": cannot open the script\n";
-        return runner::kBadScript;
-    }
-    return r.Run(in, script);
+    const int rc = r.Run(in, script);
+    if (in.bad()) return Refuse(script + ": cannot read the script");
+    return rc;
 }

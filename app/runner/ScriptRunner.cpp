@@ -66,6 +66,10 @@ void ScriptRunner::StepFrames(int n) {
 
 namespace {
 
+// A day of play at most per command: anything longer is a typing slip, not a wait.
+constexpr int kMaxSeconds = 24 * 60 * 60;
+constexpr int kMaxFrames = kMaxSeconds * 60;
+
 bool ParseInt(const std::string& s, int& v) {
     try {
         size_t used = 0;
@@ -192,11 +196,14 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
         int n;
         if (!need(2, "frames N")) return kBadScript;
         if (!ParseInt(w[1], n)) return bad("frames wants a whole number, got " + Quote(w[1]));
+        if (n > kMaxFrames) return bad("frames wants at most " + std::to_string(kMaxFrames) + " (a day), got " + Quote(w[1]));
         StepFrames(n);
     } else if (cmd == "seconds") {
         float s;
         if (!need(2, "seconds S")) return kBadScript;
         if (!ParseSeconds(w[1], s)) return bad("seconds wants a number of seconds, got " + Quote(w[1]));
+        // Checked before the conversion to frames, which would not fit an int.
+        if (s > kMaxSeconds) return bad("seconds wants at most " + std::to_string(kMaxSeconds) + " (a day), got " + Quote(w[1]));
         StepFrames(std::max(1, static_cast<int>(std::lround(s / kFrame))));
     } else if (cmd == "click") {
         if (!need(2, "click PATH")) return kBadScript;

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 std::string& Root() {
-    static std::string root = QM_CONTENT_DIR;
+    static std::string root = Resources::DefaultContentRoot();
     return root;
 }
 
@@ -40,6 +40,16 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
         if (auto text = ReadFile(file)) return text;
     }
     return std::nullopt;
+}
+
+std::string Resources::DefaultContentRoot() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = program.parent_path() / QM_INSTALLED_CONTENT;
+        if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal().string();
+    }
+    return QM_CONTENT_DIR;
 }
 
 const std::string& Resources::ContentRoot() { return Root(); }

@@ -14,8 +14,11 @@ public:
     /// ("Levels/Level 3" finds Levels/Level 3.json). nullopt when none is a readable file. A path
     /// that could leave the content folder (empty, leading "/", "..", NUL) is refused with an error log.
     static std::optional<std::string> LoadText(const std::string& path);
-    /// The content folder; defaults to the build's QM_CONTENT_DIR.
+    /// The content folder; DefaultContentRoot() until set.
     static const std::string& ContentRoot();
+    /// Where content is found without being told: beside the program in an installed layout
+    /// (bin/quellmark and share/quellmark/), else the source tree the program was built from.
+    static std::string DefaultContentRoot();
     /// Points LoadText at another content folder (tests, the program's command line).
     static void SetContentRoot(const std::string& root);
 };

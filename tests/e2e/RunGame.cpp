@@ -24,8 +24,8 @@ std::string FreshDir() {
     return dir.string();
 }
 
-void Run(Result& r, const std::string& args) {
-    std::string cmd = std::string("'") + QM_BINARY + "' " + args + " 2>&1";
+void Run(Result& r, const std::string& program, const std::string& args) {
+    std::string cmd = "'" + program + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return;
     std::array<char, 4096> buf;
@@ -43,18 +43,19 @@ Result FreshData() {
     return r;
 }
 
-void RunIn(Result& r, const std::string& script) {
+void RunIn(Result& r, const std::string& script, const std::string& args, const std::string& program) {
     auto file = std::filesystem::path(r.dataDir) / "test.qms";
     std::ofstream(file) << script;
     r.output.clear();
     r.exitCode = -1;
-    Run(r, "--data '" + r.dataDir + "' run --script '" + file.string() + "' </dev/null");
+    Run(r, program, "--data '" + r.dataDir + "' " + args + " run --script '" + file.string() + "' </dev/null");
 }
 
-Result RunGame(const std::string& script, const std::string& prefsJson) {
+Result RunGame(const std::string& script, const std::string& prefsJson, const std::string& args,
+               const std::string& program) {
     Result r = FreshData();
     if (!prefsJson.empty()) std::ofstream(std::filesystem::path(r.dataDir) / "prefs.json") << prefsJson;
-    RunIn(r, script);
+    RunIn(r, script, args, program);
     return r;
 }
 
@@ -70,7 +71,7 @@ Result RunProgram(const std::string& args) {
     r.dataDir = FreshDir();
     std::string expanded = args;
     for (size_t at; (at = expanded.find("{data}")) != std::string::npos;) expanded.replace(at, 6, r.dataDir);
-    Run(r, expanded + " </dev/null");
+    Run(r, QM_BINARY, expanded + " </dev/null");
     return r;
 }
 

@@ -19,15 +19,18 @@ struct Result {
     ~Result();
 };
 
-/// Writes `script` to a file, runs `quellmark --data DIR run --script FILE`, returns its exit code
-/// and everything it printed. `prefsJson`, when given, is written as the preference file first.
-Result RunGame(const std::string& script, const std::string& prefsJson = "");
+/// Writes `script` to a file, runs `quellmark --data DIR ARGS run --script FILE`, returns its exit
+/// code and everything it printed. `prefsJson`, when given, is written as the preference file
+/// first; `args` (quoted for the shell) go before "run"; `program` is the quellmark to run.
+Result RunGame(const std::string& script, const std::string& prefsJson = "", const std::string& args = "",
+               const std::string& program = QM_BINARY);
 
 /// A fresh, empty data folder and no run yet, for a test that puts files in it first.
 Result FreshData();
 /// Runs `script` on r's data folder (a first run, or another start on the same data): r.exitCode
 /// and r.output become this run's.
-void RunIn(Result& r, const std::string& script);
+void RunIn(Result& r, const std::string& script, const std::string& args = "",
+           const std::string& program = QM_BINARY);
 
 /// Runs `quellmark ARGS` (ARGS already quoted for the shell); every "{data}" in ARGS stands for
 /// the result's fresh, empty dataDir.

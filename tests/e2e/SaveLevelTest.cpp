@@ -18,6 +18,6 @@ TEST(SaveLevelCommand, WritesTheNamedLevelsAsCommitted) {
 }
 
 TEST(SaveLevelCommand, RefusesWordsThatAreNotLevelNumbers) {
-    e2e::Result r = e2e::RunProgram("save-level /tmp/nowhere two");
+    e2e::Result r = e2e::RunProgram("save-level '{data}/out' two");
     EXPECT_EQ(r.exitCode, 2);
 }
