@@ -270,6 +270,7 @@ void Engine::Resume(Task& t) {
 
 void Engine::RunRoutines(WaitKind phase) {
     bool any = false;
+    ++walkingTasks_;
     for (size_t i = 0, n = tasks_.size(); i < n; ++i) {
         Task& t = *tasks_[i];
         if (t.dead || t.running) continue;
@@ -294,10 +295,17 @@ void Engine::RunRoutines(WaitKind phase) {
         Resume(t);
         any = any || t.dead;
     }
-    if (any) SweepTasks();
+    --walkingTasks_;
+    if (any || sweepPending_) SweepTasks();
 }
 
 void Engine::SweepTasks() {
+    // A routine that stops another while the list is walked must not pull the list from under it.
+    if (walkingTasks_ > 0) {
+        sweepPending_ = true;
+        return;
+    }
+    sweepPending_ = false;
     // A frame is destroyed only when it is not running; its locals (child routines) go with it.
     auto it = std::remove_if(tasks_.begin(), tasks_.end(), [](const std::unique_ptr<Task>& t) {
         if (!t->dead || t->running) return false;

@@ -115,6 +115,8 @@ private:
     uint64_t nextTaskId_ = 1;
     uint64_t sceneOpens_ = 0;
     bool compactBehaviours_ = false;
+    int walkingTasks_ = 0;       // RunRoutines is walking tasks_
+    bool sweepPending_ = false;  // a sweep waits for that walk to end
 };
 
 }  // namespace engine

@@ -205,6 +205,31 @@ TEST_F(CoreTest, DeactivationAndDestroyStopRoutines) {
     EXPECT_EQ(e.routineCount(), 0u);
 }
 
+TEST_F(CoreTest, ARoutineMayStopOthersAndDeactivateTheirObjects) {
+    Engine e({{"A", nullptr}});
+    e.Boot(0);
+    auto* victims = GameObject::Create("victims");
+    auto* v = victims->AddComponent<Counter>();
+    struct Stopper : Behaviour {
+        ENGINE_COMPONENT(Stopper)
+        Coroutine target;
+        Ref<GameObject> others;
+        Routine Run() {
+            co_await NextFrame{};
+            StopCoroutine(target);
+            others->SetActive(false);
+        }
+    };
+    auto* s = GameObject::Create("stopper")->AddComponent<Stopper>();
+    s->StartCoroutine(s->Run());  // walked first, so the list shrinks behind it
+    s->target = v->StartCoroutine(v->WaitLoop(0.f));
+    v->StartCoroutine(v->WaitLoop(0.f));
+    s->others = victims;
+    e.StepFrames(3, dt);
+    EXPECT_EQ(e.routineCount(), 0u);
+    EXPECT_LE(v->resumed, 2);
+}
+
 TEST_F(CoreTest, DestroyIsDeferredAndHandlesTurnFalse) {
     Engine e({{"A", nullptr}});
     e.Boot(0);
