@@ -186,6 +186,8 @@ void AdsManager::ReplaceUnpaidRewardedAd(const engine::RewardedAd* ad, bool afte
 
 void AdsManager::ShowRewardedAd(std::function<void()> action) {
     if (rewardedAd) {
+        // A payout noted for the next frame belongs to the ad already paid: this one pays when watched.
+        MustReward = false;
         rewardedAd->Show();
     } else {
         ShowInterstitialNow();
@@ -215,8 +217,11 @@ void AdsManager::Update() {
     }
     if (MustReward) {
         engine::Debug::Log("GIVE REWARD FROM UPDATE");
-        if (auto action = rewardVideoAction) action();
+        // What is paid here is cleared, so that nothing can pay it again.
+        auto action = std::move(rewardVideoAction);
+        rewardVideoAction = nullptr;
         MustReward = false;
+        if (action) action();
     }
     PayEarnedReward();
 }

@@ -95,6 +95,30 @@ TEST_F(AdsManagerTest, AnEarnedRewardPaysOnceAndANewAdIsRequested) {
     EXPECT_EQ(paid, 1);
 }
 
+TEST_F(AdsManagerTest, ARewardedAdAskedForRightAfterAPayoutPaysOnlyWhenWatched) {
+    Ready();
+    int paid = 0, unwatched = 0;
+    Ads().ShowRewardedAd(Counting(paid));
+    for (int i = 0; i < 200 && paid == 0; ++i) E().Step(dt);
+    ASSERT_EQ(paid, 1);
+    // The frame after the payout: an ad that closes before its reward must pay nothing.
+    MobileAds::Settings().closeWithoutReward = true;
+    Ads().ShowRewardedAd(Counting(unwatched));
+    E().StepSeconds(2.f, dt);
+    EXPECT_EQ(unwatched, 0);
+    EXPECT_EQ(paid, 1);
+
+    // A reward asked for before the SDK is ready is paid on the next frame, once.
+    engine_.reset();
+    MobileAds::Settings() = AdsSettings{};
+    Boot();
+    int early = 0;
+    Ads().ShowRewardedAd(Counting(early));
+    E().StepSeconds(2.f, dt);
+    EXPECT_EQ(early, 1);
+    EXPECT_FALSE(Ads().rewardVideoAction) << "what was paid is cleared";
+}
+
 TEST_F(AdsManagerTest, AnEarnedRewardFromAnotherThreadIsPaidOnTheMainThread) {
     Ready();
     std::thread::id paidOn;
