@@ -1,5 +1,7 @@
 #include "core/MusicController.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Debug.hpp"
@@ -19,10 +21,18 @@ constexpr float kFadeOutStep = 0.1f;   // seconds between fade-out steps
 void MusicController::Awake() {
     if (!Instance || Instance == this) {
         Instance = this;
+        ApplyStoredVolume();
     } else {
         engine::Destroy(gameObject());
     }
     engine::DontDestroyOnLoad(gameObject());
+}
+
+// The volume the player set last is what the settings slider shows; the master volume follows it.
+void MusicController::ApplyStoredVolume() {
+    if (!PrefKeys::volume.Has()) return;
+    const float v = PrefKeys::volume.Get();
+    if (std::isfinite(v)) engine::AudioListener::volume = std::clamp(v, 0.f, 1.f);
 }
 
 AudioSource* MusicController::SourceOf(const SourceObject& holder) {
@@ -98,7 +108,8 @@ void MusicController::FadeInNewMusicPlayer(int index, float volume, float speed)
         engine::Debug::LogError("MusicController: no background track " + std::to_string(index));
         return;
     }
-    StartCoroutine(FadeInNewMusic(track, volume, speed));
+    StopCoroutine(fadeIn_);
+    fadeIn_ = StartCoroutine(FadeInNewMusic(track, volume, speed));
 }
 
 engine::Routine MusicController::FadeInNewMusic(engine::Ref<AudioSource> source, float max, float speed) {
@@ -122,6 +133,9 @@ engine::Routine MusicController::FadeOutMusic() {
             if (AudioSource* s = Track(i); s && s->isPlaying()) currentSong = s;
         if (!currentSong) co_return;
     }
+    // A fade-in still raising the level track would undo every step of this fade.
+    StopCoroutine(fadeIn_);
+    fadeIn_ = {};
     engine::Ref<AudioSource> song = currentSong;
     while (song && song->volume() > 0.f) {
         song->SetVolume(song->volume() - engine::Time::deltaTime * kFadeOutRate);

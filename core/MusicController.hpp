@@ -70,7 +70,8 @@ public:
     void FadeInNewMusicPlayer(int index, float volume, float speed);
     /// Starts `source` from silence and raises it by 0.07 per second of frame time up to `max`.
     engine::Routine FadeInNewMusic(engine::Ref<engine::AudioSource> source, float max, float speed);
-    /// Fades the current (or last playing) track out and stops it; the caller runs it on its own object.
+    /// Fades the current (or last playing) track out and stops it, ending a fade-in still running;
+    /// the caller runs it on its own object.
     engine::Routine FadeOutMusic();
     void StopMusic();
 
@@ -84,4 +85,6 @@ private:
     engine::AudioSource* Track(size_t index) const;
     void PlayNow(const SourceObject& holder);
     void PlaySoon(const SourceObject& holder);
+    void ApplyStoredVolume();
+    engine::Coroutine fadeIn_;  // the running fade-in, which a fade-out ends
 };

@@ -76,7 +76,7 @@ inline constexpr PresenceKey first{"first"};                  ///< the first-lau
 inline constexpr IntKey Gradual{"Gradual", 1};
 inline constexpr IntKey ArrowsButtons{"ArrowsButtons", 1};
 inline constexpr IntKey DRIFT{"DRIFT", 1};
-inline constexpr FloatKey volume{"volume", 1.f};              ///< written by the volume setting, read by nobody
+inline constexpr FloatKey volume{"volume", 1.f};              ///< written by the volume setting, applied at start
 
 // Stored flags the game reads and never writes.
 inline constexpr IntKey consent{"consent", 0};                ///< 1 asks for non-personalised ads

@@ -133,6 +133,20 @@ TEST_F(MusicControllerTest, FadeOutTakesThePlayingTrackWhenTheCurrentSongStopped
     EXPECT_FALSE(Track(2)->isPlaying());
 }
 
+TEST_F(MusicControllerTest, AFadeOutDuringTheFadeInEndsItAndFades) {
+    Music().FadeInNewMusicPlayer(1, 0.3f, 0.001f);
+    E().StepSeconds(1.f, dt);  // parked within seconds of the start: the level track still rises
+    ASSERT_GT(Track(1)->volume(), 0.f);
+    ASSERT_LT(Track(1)->volume(), 0.3f);
+    auto* host = GameObject::Create("Hud")->AddComponent<Host>();
+    host->StartCoroutine(Music().FadeOutMusic());
+    E().StepSeconds(3.f, dt);
+    EXPECT_EQ(Track(1)->volume(), 0.f);
+    EXPECT_FALSE(Track(1)->isPlaying());
+    E().StepSeconds(1.f, dt);
+    EXPECT_FALSE(Track(1)->isPlaying());
+}
+
 TEST_F(MusicControllerTest, FadeOutStopsWithTheObjectThatRunsIt) {
     Music().FadeInNewMusicPlayer(2, 0.3f, 0.001f);
     E().StepSeconds(6.f, dt);
@@ -151,6 +165,19 @@ TEST_F(MusicControllerTest, SetVolumeStoresThePreferenceAndTheMasterVolume) {
     EXPECT_FLOAT_EQ(AudioListener::volume, 0.7f);
     PlayerPrefs::Load();  // as the next launch reads it
     EXPECT_FLOAT_EQ(PrefKeys::volume.Get(), 0.7f);
+}
+
+TEST_F(MusicControllerTest, TheStoredVolumeIsTheMasterVolumeFromTheStart) {
+    struct Case { bool stored; float value, master; };
+    for (Case c : {Case{true, 0.2f, 0.2f}, Case{true, 7.f, 1.f}, Case{false, 0.f, 1.f}}) {
+        SCOPED_TRACE(c.stored ? std::to_string(c.value) : "nothing stored");
+        engine_.reset();
+        AudioListener::volume = 1.f;
+        PrefKeys::volume.Delete();
+        if (c.stored) PrefKeys::volume.Set(c.value);
+        Boot();
+        EXPECT_FLOAT_EQ(AudioListener::volume, c.master);
+    }
 }
 
 TEST_F(MusicControllerTest, TheControllerAndItsSourcesOutliveSceneChanges) {
