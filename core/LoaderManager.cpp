@@ -19,11 +19,14 @@ Routine LoaderManager::LoaderAsync() {
     co_await WaitForSeconds{0.1f};
     if (PrefKeys::NextScene.Has()) {
         std::string next = PrefKeys::NextScene.Get();
-        async = SceneManager::LoadSceneAsync(next);
+        // The loading scene itself would open this loader again, and again, for ever.
+        const bool itself = SceneManager::GetBuildIndexByName(next) == gameObject()->scene()->buildIndex();
+        if (!itself) async = SceneManager::LoadSceneAsync(next);
         if (!async) {
             // Every writer names a scene that exists; a stray value must not strand the player here.
-            Debug::LogError("LoaderManager: \"NextScene\" names the scene \"" + next +
-                            "\", which is not in the build list; opening the garage instead");
+            Debug::LogError("LoaderManager: \"NextScene\" names the scene \"" + next + "\", which " +
+                            (itself ? "is this loading scene" : "is not in the build list") +
+                            "; opening the garage instead");
             async = SceneManager::LoadSceneAsync(1);
         }
     } else {

@@ -95,12 +95,15 @@ TEST_F(LoaderTest, ResetsAPausedTimeScaleAndStopsTheRoomList) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
 }
 
-TEST_F(LoaderTest, UnknownNextSceneIsLoggedAndTheGarageOpens) {
-    PrefKeys::NextScene.Set("Atlantis");
-    LogCapture log;
-    Engine e(List());
-    e.Boot(0);
-    RunLoader(e);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
-    EXPECT_TRUE(log.Contains(LogType::Error, "\"Atlantis\""));
+TEST_F(LoaderTest, UnknownNextSceneOrTheLoaderItselfIsLoggedAndTheGarageOpens) {
+    for (const char* next : {"Atlantis", "ScreenLoader"}) {
+        SCOPED_TRACE(next);
+        PrefKeys::NextScene.Set(next);
+        LogCapture log;
+        Engine e(List());
+        e.Boot(0);
+        RunLoader(e);
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
+        EXPECT_TRUE(log.Contains(LogType::Error, std::string("\"") + next + "\""));
+    }
 }
