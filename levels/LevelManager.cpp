@@ -52,7 +52,8 @@ std::string LevelManager::TwoDigits(int value) {
 void LevelManager::Awake() {
     levelLoader = GetComponent<LevelLoader>();
     instance = this;
-    freeRide = PrefKeys::FreeRideMode.Get() == 1;
+    // As the mode manager decides: the loader plays a career level whatever room mode is stored.
+    freeRide = ModeManager::FreeRideChosen();
     starsCount = MaxStarsCount = freeRide ? FreeRideAllowance : PrefKeys::MaxCollisions.Get();
     ShowCollisions();
 }

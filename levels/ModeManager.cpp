@@ -58,15 +58,15 @@ void ModeManager::Awake() {
             LevelNumber->text = "TEST DRIVE";
             LevelNumber->gameObject()->SetActive(true);
         }
-    } else if (!PrefKeys::IsOffline.Has() && PrefKeys::FreeRideMode.Get() == 1) {
-        // A room mode left at free ride in the garage must not turn a career level into free ride:
-        // the loader runs such a level as a single-player level.
+    } else if (FreeRideChosen()) {
         CurrentMode = LevelType::FREERIDE;
     } else if (LevelNumber) {
         LevelNumber->text = "LEVEL " + std::to_string(PrefKeys::currentLevel.Get() + 1);
         LevelNumber->gameObject()->SetActive(true);
     }
 }
+
+bool ModeManager::FreeRideChosen() { return !PrefKeys::IsOffline.Has() && PrefKeys::FreeRideMode.Get() == 1; }
 
 void ModeManager::Start() {
     SetUpMode();

@@ -43,6 +43,10 @@ public:
     void Start() override;
     void Update() override;
 
+    /// Whether the preference keys start free ride: a room mode of free ride without a
+    /// single-player drive (a room mode left at free ride must not turn a career level into it).
+    static bool FreeRideChosen();
+
     void SetUpMode();
     /// Spawns the car of "IsTestCar" at a random spawn point and hands it to the player.
     void SpawTestCar();

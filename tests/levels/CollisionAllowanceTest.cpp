@@ -98,6 +98,7 @@ TEST_F(ParkingLevel, OnlineTheAllowanceRunsOutWithoutALoss) {
 
 TEST_F(ParkingLevel, FreeRideRefillsEveryFifthCrashAndHasNoCountdown) {
     PrefKeys::FreeRideMode.Set(1);
+    PrefKeys::IsOffline.Delete();  // an online room
     withServices = true;
     engine::MobileAds::ClearLog();
     Boot();
@@ -114,6 +115,15 @@ TEST_F(ParkingLevel, FreeRideRefillsEveryFifthCrashAndHasNoCountdown) {
     StepSeconds(2.f);
     EXPECT_EQ(engine::MobileAds::Count("interstitial", "opening"), 1);
     EXPECT_FLOAT_EQ(rules->timer, 60.f) << "the countdown does not run in free ride";
+}
+
+TEST_F(ParkingLevel, AStoredFreeRideModeLeavesACareerLevelItsRules) {
+    PrefKeys::FreeRideMode.Set(1);  // left by a free-ride room in the garage
+    Boot();
+    EXPECT_FALSE(rules->freeRide);
+    EXPECT_EQ(rules->collisionText->text, "0/3");
+    StepSeconds(1.f);
+    EXPECT_LT(rules->timer, 60.f) << "the countdown runs";
 }
 
 TEST_F(ParkingLevel, StoredMaxCollisionsSetsTheAllowance) {
