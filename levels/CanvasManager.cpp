@@ -152,6 +152,7 @@ void CanvasManager::OpenLostPanel(const std::string& reason) {
     if (AdsManager* ads = Ads()) ads->ShowInterstitialAd();
     if (LevelOver()) return;
     if (LostTextReason) LostTextReason->text = reason;
+    Show(PauseButton, false);
     if (Panels.size() > kLostPanel) OpenPanel(Panels[kLostPanel].get());
     if (CarController* car = PlayerCar()) car->SetCanControl(false);
     if (LevelManager* rules = LevelManager::instance.get()) rules->finished = true;
@@ -275,6 +276,7 @@ Routine CanvasManager::FinishLevelCo(int coins, int exp, int time) {
     const float percent = rules ? rules->percent : 0.f;
 
     HideDashboard();
+    Show(PauseButton, false);
     if (MusicController* m = Music()) StartCoroutine(m->FadeOutMusic());
     CameraUIEffect();
     if (rules && rules->pressToParkGuide) rules->pressToParkGuide->SetActive(false);

@@ -33,6 +33,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> EnableMultiplayer;   ///< shown in online play
     engine::Ref<engine::GameObject> FirstControls;  ///< control choice of the very first level
     engine::Ref<engine::GameObject> WaitForOpponent;
+    /// The button that calls Pause; hidden once the level has ended, since Resume would close
+    /// the finish or lost panel and leave no way on.
+    engine::Ref<engine::GameObject> PauseButton;
 
     // Result screen.
     engine::Ref<engine::Text> ParkedText;

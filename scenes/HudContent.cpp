@@ -163,7 +163,7 @@ LevelHud BuildLevelHud(Transform* parent) {
     out.pressToParkGuide = Hidden(ui::Label(root, "PressToPark", "SHIFT TO NEUTRAL TO PARK")->gameObject());
     hud->CollisionSignalGo = Hidden(ui::Label(root, "CollisionSignal", "CRASH !")->gameObject());
 
-    ui::PushButton(root, "PauseButton", "PAUSE", [h] { if (h) h->Pause(); });
+    hud->PauseButton = ui::PushButton(root, "PauseButton", "PAUSE", [h] { if (h) h->Pause(); })->gameObject();
     ui::PushButton(root, "CameraButton", "CAMERA", [h] { if (h) h->ChangeCamera(); });
     hud->ChatBTN = ui::PushButton(root, "ChatButton", "CHAT", [h] { if (h) h->OpenCloseChat(true); })->gameObject();
     Transform* chatWindow = GameObject::Create("ChatWindow", root)->transform();

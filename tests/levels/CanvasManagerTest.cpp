@@ -235,6 +235,7 @@ TEST_F(CanvasPanels, TheLostPanelKeepsItsFirstReason) {
     EXPECT_EQ(hud->LostTextReason->text, "TIME OUT");
     EXPECT_TRUE(rules->finished);
     EXPECT_FALSE(car->canControl);
+    EXPECT_FALSE(ShownAt("LevelCanvas/PauseButton")) << "Resume would close the lost panel";
     EXPECT_NE(ads->AdCounter, counted) << "the counted interstitial was asked for";
 
     const int afterFirst = ads->AdCounter;

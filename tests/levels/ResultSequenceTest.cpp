@@ -104,6 +104,7 @@ TEST_F(ResultSequence, CountsEveryLineToItsEndValue) {
     Finish(2500, 450, 12);
 
     EXPECT_FALSE(dashboard->gameObject()->activeSelf());
+    EXPECT_FALSE(hud->PauseButton->activeSelf()) << "Resume would close the finish panel";
     EXPECT_TRUE(hud->CameraEffect->activeSelf());
     EXPECT_FALSE(hud_.pressToParkGuide->activeSelf());
     EXPECT_EQ(hud->ParkedText->text, "AMAZING PARk !");
