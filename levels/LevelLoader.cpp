@@ -1,6 +1,8 @@
 #include "levels/LevelLoader.hpp"
 
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -71,13 +73,48 @@ GameObject* Spawn(const GameObject* tmpl, const engine::Ref<Transform>& parent, 
     return obj;
 }
 
-// Reads and parses a level file; a missing or malformed file is a fault of that file.
+// What a level can mean: a countdown of at most a day, and poses and scales within a city.
+constexpr float kMaxTimer = 24.f * 60.f * 60.f;
+constexpr float kMaxCoordinate = 100000.f;  // metres from the origin, and times a template's size
+
+std::string Number(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+void CheckVector(const Vector3& v, const std::string& what, bool bounded, const std::string& file) {
+    for (float c : {v.x, v.y, v.z})
+        if (!std::isfinite(c) || (bounded && std::fabs(c) > kMaxCoordinate))
+            throw LoadFault(Where(file) + what + " (" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) +
+                            ") is outside what a level can hold");
+}
+
+// Values no level can mean are refused with the file, before anything is spawned from them.
+void CheckLevelValues(const LevelLoaderDataJson& d, const std::string& file) {
+    if (!std::isfinite(d.timer) || d.timer < 0.f || d.timer > kMaxTimer)
+        throw LoadFault(Where(file) + "timer " + Number(d.timer) + " is outside 0.." + Number(kMaxTimer) + " s");
+    CheckVector(d.startPosition, "startPosition", true, file);
+    CheckVector(d.startRotation, "startRotation", false, file);
+    CheckVector(d.opponentPosition, "opponentPosition", true, file);
+    CheckVector(d.opponentRotation, "opponentRotation", false, file);
+    for (size_t i = 0; i < d.levelObjects.size(); ++i) {
+        const LevelObject& o = d.levelObjects[i];
+        const std::string what = "object " + std::to_string(i) + " (" + o.objectType + ") ";
+        CheckVector(o.position, what + "position", true, file);
+        CheckVector(o.rotation, what + "rotation", false, file);
+        CheckVector(o.scale, what + "scale", true, file);
+    }
+}
+
+// Reads and parses a level file; a missing, malformed or meaningless file is a fault of that file.
 LevelLoaderDataJson ReadLevelFile(const std::string& file) {
     auto text = engine::Resources::LoadText(file);
     if (!text) throw LoadFault(Where(file) + "level file not found");
     LevelLoaderDataJson data;
     std::string error;
     if (!engine::FromJsonText(*text, data, &error)) throw LoadFault(Where(file) + "malformed level file: " + error);
+    CheckLevelValues(data, file);
     return data;
 }
 

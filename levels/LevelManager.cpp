@@ -39,8 +39,12 @@ void OpenLostPanel(const std::string& reason) {
     if (CanvasManager::instance) CanvasManager::instance->OpenLostPanel(reason);
 }
 
+// The timer is a float that others may set; what is shown or credited from it stays where an
+// int (and twice it, the time bonus) can hold it.
+float Bounded(float timer) { return std::isfinite(timer) ? std::clamp(timer, -1e9f, 1e9f) : 0.f; }
+
 // Whole seconds left, truncated toward zero as the result screen shows them.
-int WholeSeconds(float timer) { return static_cast<int>(timer); }
+int WholeSeconds(float timer) { return static_cast<int>(Bounded(timer)); }
 
 }  // namespace
 
@@ -95,7 +99,7 @@ void LevelManager::Update() {
 
 void LevelManager::ShowCountdown() {
     // The last frame of a level overshoots below zero; the display stops at 00:00, not "-01:59".
-    const float shown = std::max(timer, 0.f);
+    const float shown = std::max(Bounded(timer), 0.f);
     const int minutes = static_cast<int>(std::floor(shown / 60.f));
     const int seconds = static_cast<int>(std::floor(shown - 60.f * static_cast<float>(minutes)));
     if (secondsText) secondsText->text = TwoDigits(seconds);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/PrefKeys.hpp"
 #include "core/MusicController.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -236,6 +238,42 @@ TEST_F(LevelSceneTest, AMissingOrMalformedFileSpawnsNothingAndNamesTheFile) {
     EXPECT_FALSE(loader()->LevelLoaded);
     EXPECT_TRUE(HasError("Levels/Level 10: malformed level file"));
     EXPECT_EQ(log_.Count("Levels/Level 10"), 1) << "one line per fault";
+}
+
+TEST_F(LevelSceneTest, ValuesNoLevelCanMeanRefuseTheFileWithItsErrorLine) {
+    struct Case {
+        const char* what;
+        std::function<void(LevelLoaderDataJson&)> spoil;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a timer of 1.2e9 s", [](auto& d) { d.timer = 1.2e9f; }, "timer 1.2e+09 is outside 0..86400 s"},
+        {"a timer beyond a day", [](auto& d) { d.timer = 86401.f; }, "timer 86401 is outside"},
+        {"a negative timer", [](auto& d) { d.timer = -5.f; }, "timer -5 is outside"},
+        {"a start far beyond any map", [](auto& d) { d.startPosition.x = 3e38f; }, "startPosition (3e+38, "},
+        {"a huge scale", [](auto& d) { d.levelObjects[1].scale = {1, 1e30f, 1}; }, "object 1 (ParkingTarget) scale"},
+        {"an object far away", [](auto& d) { d.levelObjects[2].position.z = -2e5f; }, "object 2 (PropCar) position"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelLoaderDataJson d = ThreeCones();
+        c.spoil(d);
+        WriteLevel(12, d);
+        engine_.reset();
+        log_.Clear();
+        OpenOffline(12);
+        EXPECT_FALSE(playerCar());
+        EXPECT_FALSE(loader()->LevelLoaded) << "no countdown, no finish";
+        EXPECT_EQ(loader()->levelObjects->childCount(), 0);
+        EXPECT_TRUE(HasError(std::string("Levels/Level 12: ") + c.error));
+    }
+    // Rotations of any finite size still mean a direction.
+    LevelLoaderDataJson d = ThreeCones();
+    d.startRotation.y = 3600.f + 90.f;
+    WriteLevel(12, d);
+    engine_.reset();
+    OpenOffline(12);
+    EXPECT_TRUE(loader()->LevelLoaded);
 }
 
 TEST_F(LevelSceneTest, OfflineTrafficStartsAroundTheCarBeforeAnyObjectSpawns) {

@@ -165,6 +165,22 @@ TEST_F(ParkingLevel, RewardsAreRandomWithinTheirRangesPlusTheTimeBonus) {
     }
 }
 
+TEST_F(ParkingLevel, AHugeTimerSetFromOutsideNeitherOverflowsTheBonusNorTheDisplay) {
+    struct Case { float timer; int bonus; };
+    for (Case c : {Case{1.2e9f, 2000000000}, Case{3e38f, 2000000000}, Case{std::nanf(""), 0}}) {
+        SCOPED_TRACE(c.timer);
+        Boot();
+        rules->timer = c.timer;
+        rules->FinishLevel();
+        EXPECT_EQ(static_cast<long long>(PlayerProfile::PlayerCoins) - rules->TempCoins, c.bonus);
+        PlayerProfile::PlayerCoins = 0;
+    }
+    levelTime = 3e38f;
+    Boot();
+    Step();
+    EXPECT_EQ(rules->minsText->text, "16666667") << "what a float holds of 1e9 s, in minutes";
+}
+
 TEST_F(ParkingLevel, XpMultiplierDoublesTheExperience) {
     PrefKeys::XpMultiplier.Set();
     Boot();
