@@ -259,6 +259,7 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
         float limit = 30.f;
         if (w.size() < 3 || w.size() > 4) return bad("usage: until PATH TEXT [SECONDS]");
         if (w.size() == 4 && !ParseSeconds(w[3], limit)) return bad("until wants a number of seconds, got " + Quote(w[3]));
+        if (limit > kMaxSeconds) return bad("until wants at most " + std::to_string(kMaxSeconds) + " (a day), got " + Quote(w[3]));
         return Until(w[1], w[2], limit, where);
     } else if (cmd == "hidden") {
         if (!need(2, "hidden PATH")) return kBadScript;

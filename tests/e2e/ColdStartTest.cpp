@@ -32,7 +32,7 @@ TEST(ColdStart, FailuresOfTheRunnerAreErrorsWithTheirReason) {
         EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.args << "\n" << r.output;
         EXPECT_FALSE(std::filesystem::exists(r.dataDir + "/out")) << "save-level wrote nothing";
     }
-    for (const char* line : {"seconds 1e9", "seconds 86401", "frames 5184001"}) {
+    for (const char* line : {"seconds 1e9", "seconds 86401", "frames 5184001", "until Nowhere X 1e30"}) {
         e2e::Result r = e2e::RunGame(std::string(line) + "\n");
         EXPECT_EQ(r.exitCode, 2) << line << "\n" << r.output;
         EXPECT_NE(r.output.find("(a day)"), std::string::npos) << line << "\n" << r.output;
