@@ -3,6 +3,7 @@
 //   quellmark [--data DIR] [--content DIR] run --script FILE   headless on the fixed clock, as fast as it goes
 //   quellmark [--data DIR] [--content DIR]                     commands typed on standard input, paced to real time
 //   quellmark save-level DIR [N ...]   writes the level files of the level-design scenes into DIR
+//   quellmark record-ghost DIR N [--script FILE]   plays level N with the ghost recorder; saves into DIR
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -18,13 +19,15 @@
 #include "engine/core/Engine.hpp"
 #include "engine/resources/Resources.hpp"
 #include "scenes/BuildList.hpp"
+#include "scenes/GhostRecordingTool.hpp"
 #include "scenes/LevelDesign.hpp"
 
 namespace {
 
 int Usage() {
     std::cerr << "usage: quellmark [--data DIR] [--content DIR] [run --script FILE]\n"
-                 "       quellmark save-level DIR [LEVEL ...]\n";
+                 "       quellmark save-level DIR [LEVEL ...]\n"
+                 "       quellmark record-ghost DIR LEVEL [--script FILE]\n";
     return runner::kBadScript;
 }
 
@@ -60,10 +63,63 @@ int SaveLevel(int argc, char** argv) {
     return rc;
 }
 
+// Opens a script to run; 0, or the refusal's exit code.
+int OpenScript(const std::string& script, std::ifstream& in) {
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    if (std::filesystem::is_directory(script, ec)) return Refuse(script + ": cannot run the script: it is a folder");
+    in.open(script);
+    if (!in) return Refuse(script + ": cannot open the script");
+    return 0;
+}
+
+// Plays the booted game: the opened script on the fixed clock, or commands typed at real speed.
+int Session(engine::Engine& engine, bool run, std::ifstream& in, const std::string& script) {
+    runner::ScriptRunner r(engine, std::cout, runner::GameInput(), !run);
+    if (!run) {
+        std::cout << "quellmark: type one command a line (show, seconds S, frames N, click PATH, "
+                     "key down|up NAME, touch down|up, type PATH TEXT, expect PATH TEXT, hidden PATH, "
+                     "until PATH TEXT [SECONDS], quit)\n";
+        return r.RunTyped(0, "stdin");
+    }
+    const int rc = r.Run(in, script);
+    if (in.bad()) return Refuse(script + ": cannot read the script");
+    return rc;
+}
+
+// The recorder plays a level like a player would, in a data folder of its own so that the
+// designer's own progress and preferences neither change the drive nor are changed by it.
+int RecordGhost(int argc, char** argv) {
+    const bool run = argc == 6 && std::string(argv[4]) == "--script";
+    if (argc != 4 && !run) return Usage();
+    char* end = nullptr;
+    long level = std::strtol(argv[3], &end, 10);
+    if (!*argv[3] || *end || level < 0) return Usage();
+    if (level > INT_MAX || !HasLayout(static_cast<int>(level)))
+        return Refuse(std::string("record-ghost: there is no level ") + argv[3]);
+    std::ifstream in;
+    if (run)
+        if (int rc = OpenScript(argv[5], in)) return rc;
+    auto scratch = std::filesystem::temp_directory_path() / ("quellmark-ghost-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(scratch);
+    engine::Application::SetPersistentDataPath(scratch.string());
+    int rc;
+    {
+        engine::Engine engine(scenes::GhostRecordingBuildList(argv[2]));
+        scenes::RegisterContent();
+        scenes::PrepareGhostRecording(static_cast<int>(level));
+        engine.Boot(0);
+        rc = Session(engine, run, in, run ? argv[5] : "stdin");
+    }
+    std::filesystem::remove_all(scratch);
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "save-level") return SaveLevel(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "record-ghost") return RecordGhost(argc, argv);
     std::string dataDir, contentDir, script;
     bool run = false;
     for (int i = 1; i < argc; ++i) {
@@ -81,26 +137,13 @@ int main(int argc, char** argv) {
         engine::Resources::SetContentRoot(contentDir);
     }
     std::ifstream in;
-    if (run) {
-        // A folder opens as a stream that reads nothing, which would pass for an empty script.
-        if (std::filesystem::is_directory(script, ec)) return Refuse(script + ": cannot run the script: it is a folder");
-        in.open(script);
-        if (!in) return Refuse(script + ": cannot open the script");
-    }
+    if (run)
+        if (int rc = OpenScript(script, in)) return rc;
 
     engine::Application::SetPersistentDataPath(engine::Application::DefaultDataPath(dataDir));
     engine::Engine engine(scenes::GameBuildList());
     scenes::RegisterContent();
     engine.Boot(0);
 
-    runner::ScriptRunner r(engine, std::cout, runner::GameInput(), !run);
-    if (!run) {
-        std::cout << "quellmark: type one command a line (show, seconds S, frames N, click PATH, "
-                     "key down|up NAME, touch down|up, type PATH TEXT, expect PATH TEXT, hidden PATH, "
-                     "until PATH TEXT [SECONDS], quit)\n";
-        return r.RunTyped(0, "stdin");
-    }
-    const int rc = r.Run(in, script);
-    if (in.bad()) return Refuse(script + ": cannot read the script");
-    return rc;
+    return Session(engine, run, in, script);
 }

@@ -14,6 +14,9 @@ inline constexpr const char* kMapPropTemplatesAsset = "MapPropTemplates";
 /// player hits them in every mode whatever the car-to-car switch says.
 inline constexpr int kTrafficLayer = 9;
 
+/// The layer of the ghost car, which meets no car: it never touches, opens or parks anything.
+inline constexpr int kGhostLayer = 13;
+
 struct MapPropTemplates {
     engine::Ref<engine::GameObject> policeChaseCar;  ///< spawned in place of a parked police car
     engine::Ref<engine::GameObject> stoneBurst;      ///< a bollard's burst of stones

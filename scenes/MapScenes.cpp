@@ -15,6 +15,8 @@
 #include "garage/AllowedCar.hpp"
 #include "levels/CanvasManager.hpp"
 #include "levels/DayNightCycle.hpp"
+#include "levels/GhostCarStarter.hpp"
+#include "levels/GhostMovementPlayer.hpp"
 #include "levels/LevelLoader.hpp"
 #include "levels/LevelManager.hpp"
 #include "levels/ModeManager.hpp"
@@ -22,7 +24,9 @@
 #include "online/NetworkBarrier.hpp"
 #include "scenes/HudContent.hpp"
 #include "scenes/LevelScenes.hpp"
+#include "scenes/MapPropTemplates.hpp"
 #include "scenes/MapProps.hpp"
+#include "scenes/PlainCar.hpp"
 #include "scenes/MapNames.hpp"
 #include "scenes/ModePanels.hpp"
 #include "scenes/SceneBuild.hpp"
@@ -108,10 +112,25 @@ void BuildScenery(const std::string& map) {
     if (map == kMapDowntown) BuildCarParkEntrance(world->transform());
 }
 
+// The ghost car of the career levels: a see-through hatch with no solid body, on its own layer.
+void BuildGhostCar() {
+    static const auto glass = MakeMaterial("Ghost", {0.6f, 0.85f, 1.f, 0.35f});
+    GameObject* car = GameObject::Create("GhostCar");
+    PlainCarSpec spec;
+    spec.body = {1.7f, 0.7f, 3.8f};
+    spec.mass = 1000.f;
+    spec.wheelRadius = 0.33f;
+    spec.solidBody = false;
+    MakePlainCar(car, spec, glass, kGhostLayer)->canControl = false;
+    auto* ghost = car->AddComponent<GhostMovementPlayer>();
+    car->AddComponent<GhostCarStarter>()->ghost = ghost;
+}
+
 }  // namespace
 
 LevelLoader* BuildMap(const std::string& map) {
     BuildScenery(map);
+    if (map != kMapBigCity) BuildGhostCar();
 
     // The kit's pieces first: the loader takes them over at its creation.
     GameObject* kit = GameObject::Create("VehicleSceneManager");

@@ -16,7 +16,7 @@ engine::CarController* MakePlainCar(engine::GameObject* root, const PlainCarSpec
     const float hx = s.body.x / 2.f - 0.1f, hz = s.body.z / 2.f - 0.9f;
     car->defaultWheelPositions = {engine::Vector3{-hx, s.wheelRadius, hz}, engine::Vector3{hx, s.wheelRadius, hz},
                                   engine::Vector3{-hx, s.wheelRadius, -hz}, engine::Vector3{hx, s.wheelRadius, -hz}};
-    AddBox(root->transform(), "Body", {0.f, s.clearance + s.body.y / 2.f, 0.f}, s.body, paint);
+    AddBox(root->transform(), "Body", {0.f, s.clearance + s.body.y / 2.f, 0.f}, s.body, paint, s.solidBody);
     SetLayerRecursively(root, layer);
     return car;
 }

@@ -14,10 +14,11 @@ struct PlainCarSpec {
     float clearance = 0.25f;                    ///< ground to the bottom of the body
     float mass = 1300.f;
     float wheelRadius = 0.35f;
+    bool solidBody = true;  ///< false: the body is drawn only and touches nothing (a ghost)
 };
 
-/// Gives `root` a body, the kit's car controller and a "Body" collider (untagged, so that nothing
-/// takes it for the player's car), and puts it and its children on `layer`.
+/// Gives `root` a body, the kit's car controller and a "Body" box (untagged, so that nothing takes
+/// it for the player's car; solid unless the spec says not), and puts it and its children on `layer`.
 engine::CarController* MakePlainCar(engine::GameObject* root, const PlainCarSpec& spec, const engine::MaterialPtr& paint,
                                     int layer);
 
