@@ -6,7 +6,9 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/LensFlare.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/VolumetricLightBeam.hpp"
@@ -149,6 +151,37 @@ TEST_F(MapPropsContent, DowntownsCarParkHasADoorALiftColumnsAndAFan) {
     ASSERT_EQ(columns.size(), 2u);
     for (ColumnControllerParking* c : columns) EXPECT_FLOAT_EQ(c->TakeHeight(), 3.f);
     EXPECT_TRUE(entrance->GetComponentInChildren<CoolerRotation>());
+
+    // A car driving up to it opens the door; Backspace works the lift.
+    engine_->StepSeconds(1.f, dt);
+    EXPECT_EQ(door->InspectState(), "door closed");
+    playerCar()->transform()->SetPositionAndRotation({15.f, 0.6f, 54.f}, engine::Quaternion::identity());
+    engine_->StepSeconds(2.f, dt);
+    EXPECT_EQ(door->InspectState(), "door open");
+    EXPECT_EQ(door->Open->currentState, "Open");
+    engine::Input::SetKey(engine::KeyCode::Backspace, true);
+    engine_->Step(dt);
+    engine::Input::SetKey(engine::KeyCode::Backspace, false);
+    engine_->StepSeconds(1.5f, dt);
+    EXPECT_EQ(lift->InspectState(), "lift door open");
+}
+
+TEST_F(MapPropsContent, ACarHittingABollardOnTheQuayBurstsItsStonesAndPutsItsLampOut) {
+    OpenOffline(4, kMapHarbour);
+    engine_->StepSeconds(0.5f, dt);
+    GameObject* bollard = GameObject::Find("World/Quay/Bollard 1");
+    ASSERT_TRUE(bollard);
+    const Vector3 at = bollard->transform()->position();
+    GameObject* car = playerCar();
+    car->transform()->SetPositionAndRotation({at.x, 0.6f, at.z - 5.f}, engine::Quaternion::identity());
+    car->GetComponent<engine::Rigidbody>()->SetVelocity({0.f, 0.f, 6.f});
+    engine_->StepSeconds(1.5f, dt);
+    EXPECT_TRUE(log_.Contains(engine::LogType::Log, "COLLISION ENTER WITH  " + car->name));
+    EXPECT_FALSE(bollard->GetComponentInChildren<engine::VolumetricLightBeam>(true)->enabled());
+    EXPECT_TRUE(GameObject::Find("World/Quay/Bollard 2")->GetComponentInChildren<engine::VolumetricLightBeam>()->enabled());
+    EXPECT_LT(Vector3::Distance(bollard->transform()->position(), at), 1e-4f) << "the stone stays where it stands";
+    engine_->StepSeconds(2.f, dt);
+    EXPECT_TRUE(engine::FindObjectsOfType<engine::ParticleSystem>().empty()) << "the bursts are gone once played";
 }
 
 TEST_F(MapPropsContent, APoliceCarOfEitherKindStandsAheadOfEveryCitySpawnPoint) {
@@ -203,4 +236,23 @@ TEST_F(MapPropsContent, EveryMapHasASunPivotWithTheSunAsFirstChildAndItsOwnLight
         EXPECT_TRUE(engine::RenderSettings::skybox);
         EXPECT_GT(cycle->sunExposure.Evaluate(0.5f), cycle->sunExposure.Evaluate(0.f)) << "brighter at noon";
     }
+}
+
+TEST_F(MapPropsContent, AnArrowOfALevelHidesWhileThePlayersCarStandsOnIt) {
+    PrefKeys::PassedLevel.Set(0, 1);
+    OpenOffline(0, kMapParkingLot);
+    engine_->StepSeconds(0.5f, dt);
+    GameObject* arrow = nullptr;
+    for (GameObject* o : spawned())
+        if (o->CompareTag("ForwardArrow")) arrow = o;
+    ASSERT_TRUE(arrow);
+    GameObject* paint = arrow->transform()->GetChild(0)->gameObject();
+    EXPECT_TRUE(paint->activeSelf());
+    const Vector3 on = arrow->transform()->position();
+    playerCar()->transform()->SetPosition({on.x, 0.6f, on.z});
+    engine_->StepSeconds(0.5f, dt);
+    EXPECT_FALSE(paint->activeSelf());
+    playerCar()->transform()->SetPosition({on.x, 0.6f, on.z - 8.f});
+    engine_->StepSeconds(0.5f, dt);
+    EXPECT_TRUE(paint->activeSelf());
 }
