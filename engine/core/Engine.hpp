@@ -62,7 +62,17 @@ public:
     void AddHook(const std::string& key, FramePhase phase, std::function<void()> hook);
     bool HasHook(const std::string& key) const;
 
-    // ---- used by the engine's own services ----
+    /// Number of routines alive (tests and benchmarks).
+    size_t routineCount() const;
+
+private:
+    // The engine's own services (objects, behaviours, routines, scene loads, Destroy) reach the
+    // loop through these; the game reaches them through those services.
+    friend class GameObject;
+    friend class Behaviour;
+    friend class SceneManager;
+    friend void Destroy(Object* object, float delay);
+    friend void detail::Suspend(Routine::Handle h, detail::WaitKind kind, double amount, std::function<bool()> until);
     Coroutine StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(Coroutine c);
     void StopRoutinesOf(const Behaviour* owner);
@@ -77,10 +87,7 @@ public:
     void UnregisterBehaviour(Behaviour* b);
     void ActivateBehaviour(Behaviour* b);
     void DeactivateBehaviour(Behaviour* b);
-    /// Number of routines alive (tests and benchmarks).
-    size_t routineCount() const;
 
-private:
     void RunFixedStep();
     void RunStarts();
     void RunRoutines(detail::WaitKind phaseKind);

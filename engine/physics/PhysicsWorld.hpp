@@ -20,6 +20,10 @@ class Scene;
 class Component;
 class Collider;
 class Rigidbody;
+class CarController;
+namespace detail {
+class KitRaycaster;
+}
 
 class PhysicsWorld {
 public:
@@ -43,9 +47,18 @@ public:
     int overlappingPairCount() const;
     int stepCount() const;
     Scene& scene() const { return scene_; }
+
+    struct Impl;
+
+private:
+    // Entry points of the engine's own physics components and vehicle kit, in Bullet's terms.
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CarController;
+    friend class detail::KitRaycaster;
+
     btDiscreteDynamicsWorld* bulletWorld() const;
 
-    // ---- used by the physics components ----
     void Add(Collider* c);
     /// Takes the collider out; with `notify` its trigger overlaps end with OnTriggerExit at once.
     void Remove(Collider* c, bool notify);
@@ -76,9 +89,6 @@ public:
     using RayFilter = std::function<bool(const btCollisionObject*, Collider*)>;
     bool CastSegment(const btVector3& from, const btVector3& to, const RayFilter& accept, RayHit& hit) const;
 
-    struct Impl;
-
-private:
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
 };
