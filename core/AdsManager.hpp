@@ -3,6 +3,7 @@
 // and lobby screens, interstitials between levels (every second request) or at once, and rewarded
 // ads that pay the caller's action on the main thread once the reward is earned.
 // The first instance lives for the whole run; a later copy removes itself.
+// Fields set in scenes/ServicesContent.cpp (BuildPersistentServices).
 #include <atomic>
 #include <functional>
 #include <memory>

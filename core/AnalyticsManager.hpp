@@ -1,6 +1,7 @@
 #pragma once
 // Starts the analytics SDK and sends the game's three events. The first instance lives for the
 // whole run; a later copy removes itself.
+// Fields set in scenes/ServicesContent.cpp (BuildPersistentServices).
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/services/Analytics.hpp"

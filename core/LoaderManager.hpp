@@ -1,6 +1,7 @@
 #pragma once
 // The loading scene's script: opens the scene named in "NextScene" (the garage when absent)
 // asynchronously behind a progress bar.
+// Fields set in scenes/ScreenLoaderScene.cpp (BuildScreenLoader).
 #include <memory>
 
 #include "engine/core/Component.hpp"

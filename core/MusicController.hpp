@@ -2,6 +2,7 @@
 // The game's one audio object: background music with its fades, one source per sound effect,
 // the master volume and the click's haptic pulse. The first instance lives for the whole run;
 // a later copy removes itself.
+// Fields set in scenes/ServicesContent.cpp (BuildMusicController).
 #include <vector>
 
 #include "engine/audio/AudioSource.hpp"

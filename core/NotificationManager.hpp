@@ -1,6 +1,7 @@
 #pragma once
 // Schedules the daily-reward reminder through the device's local notifications. The first
 // instance lives for the whole run; a later copy removes itself.
+// Fields set in scenes/ServicesContent.cpp (BuildPersistentServices).
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/services/Notifications.hpp"

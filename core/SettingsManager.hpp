@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel of the driving scenes: which gas button and which steering the kit's
 // on-screen controls offer, both remembered in the preferences, and the master volume.
+// Fields set in scenes/HudContent.cpp (BuildSettingsPanel).
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/ui/Widgets.hpp"

@@ -1,5 +1,6 @@
 #pragma once
 // The garage's top bar: shows the experience-points package's values once, at start.
+// Fields set in scenes/TopBarContent.cpp (BuildTopBar).
 #include <string>
 
 #include "engine/core/Component.hpp"

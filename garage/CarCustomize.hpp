@@ -7,6 +7,7 @@
 // A car model (a template) keeps a record of its own. A spawned car starts with a copy of its
 // model's record and, when its index is owned, takes the stored record itself at creation, so
 // that its saving operations change the stored record.
+// Fields set in scenes/CarModels.cpp (CarModel).
 #include <array>
 #include <memory>
 #include <string>

@@ -11,6 +11,7 @@
 //   GarageExits.cpp     test drive, fades, online-room widgets, menu and rewards openers
 //   GaragePayment.cpp   coin payment, coin count-ups, notification banner
 //   GaragePanels.cpp    the customisation panels and their camera
+// Fields set in scenes/GarageScene.cpp (BuildGarage).
 #include <array>
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #pragma once
 // Gives a car that is not the player's a random body colour and, when asked, random wheels.
+// Fields set in scenes/LevelProps.cpp (ParkedCar).
 #include <vector>
 
 #include "engine/core/Component.hpp"

@@ -1,5 +1,6 @@
 #pragma once
 // A road-works lamp whose lens flare grows and shrinks with an animated light level.
+// Fields set in scenes/LevelProps.cpp (WorksLamp).
 #include "engine/core/Component.hpp"
 #include "engine/render/LensFlare.hpp"
 

@@ -1,5 +1,6 @@
 #pragma once
 // The single-player barrier's trigger: the player's car arriving raises the arm, once.
+// Fields set in scenes/LevelProps.cpp (OpenZone).
 #include <string>
 
 #include "engine/core/Component.hpp"

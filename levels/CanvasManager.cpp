@@ -27,8 +27,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPausePanel = 0, kFinishPanel = 1, kSettingsPanel = 2, kLostPanel = 3;
-
 void Show(const Ref<GameObject>& go, bool shown) {
     if (go) go->SetActive(shown);
 }

@@ -2,6 +2,7 @@
 // The level HUD of every driving scene: the pause, finish, settings and lost panels with their
 // popping buttons, the fade layer, the chat badge, the overlays, the first-level control choice,
 // and the end-of-level result sequence with its count-ups, rank-up badge and doubled reward.
+// Fields set in scenes/HudContent.cpp (BuildLevelHud).
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ public:
     /// The HUD of the current scene; a later one replaces an earlier one.
     inline static engine::Ref<CanvasManager> instance;
 
-    /// Index 0 pause, 1 finish, 2 settings, 3 lost; further entries are closed with the others.
+    /// The entries of Panels that the HUD opens itself, by position.
+    enum PanelIndex : int { kPausePanel = 0, kFinishPanel = 1, kSettingsPanel = 2, kLostPanel = 3, kPanelCount = 4 };
+    /// One entry per PanelIndex; further entries are closed with the others.
     std::vector<engine::Ref<engine::GameObject>> Panels;
     std::vector<engine::Ref<engine::GameObject>> ButtonsTemp;  ///< buttons of the panel being opened
     float delay = 0.15f;  ///< seconds between the pop-in starts of two buttons

@@ -3,6 +3,7 @@
 // that carries the customisation component waits without control until the level's start routine
 // (or the networked player car) gives it; crashes are reported to the level rules at most once per
 // half second; the parked state shows the press-to-park guide.
+// Fields set in scenes/CarModels.cpp (CarModel).
 #include "engine/core/Routine.hpp"
 #include "engine/vehicle/CarController.hpp"
 

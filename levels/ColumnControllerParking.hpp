@@ -1,6 +1,7 @@
 #pragma once
 // A parking-garage column of a base and an upper part ("Column_Up") whose height can be set; the
 // box collider on the column follows the height.
+// Fields set in scenes/MapProps.cpp (BuildCarParkEntrance).
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 

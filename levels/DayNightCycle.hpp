@@ -3,6 +3,7 @@
 // secondsToGameMinute seconds, a sun that turns with the time of day, and fog, ambient light, sky
 // exposure and sun intensity that follow curves over the day. The sun light is the light on the
 // pivot's first child. Other code reads and sets the clock through the static operations.
+// Fields set in scenes/MapScenes.cpp (BuildSky).
 #include <string>
 
 #include "engine/core/Component.hpp"

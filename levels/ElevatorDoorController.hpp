@@ -1,6 +1,7 @@
 #pragma once
 // A lift door that Backspace opens and closes through its animator's "Open" and "Close"; the door
 // animations call DoorOpened and DoorClosed by name when they end.
+// Fields set in scenes/MapProps.cpp (BuildCarParkEntrance).
 #include <string>
 
 #include "engine/core/Component.hpp"

@@ -2,6 +2,7 @@
 // Replays a level's ghost file on its car: once `canStart` is set it waits 0.2 s, loads
 // "Ghosts/Level N Ghost" and plays each sample for the file's step count, then switches the
 // engine off. A missing or unreadable file is swallowed: the car is left as it is.
+// Fields set in scenes/MapScenes.cpp (BuildGhostCar).
 #include <optional>
 
 #include "engine/core/Component.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 // The designers' ghost recorder on a car, worked from the keyboard: Up starts and stops a
 // recording, Down previews the last one on the car, Left saves it as the level's ghost file.
+// Fields set in scenes/GhostRecordingTool.cpp (GhostRecorderMount).
 #include <optional>
 #include <string>
 #include <vector>

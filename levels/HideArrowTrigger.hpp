@@ -1,6 +1,7 @@
 #pragma once
 // A road arrow that hides while a car stands on it. Its first child is the painted arrow; every
 // car entering hides it and every car leaving shows it again, without counting the cars.
+// Fields set in scenes/LevelProps.cpp (Arrow).
 #include "engine/core/Component.hpp"
 
 class HideArrowTrigger : public engine::Behaviour {

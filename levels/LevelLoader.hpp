@@ -2,6 +2,7 @@
 // Prepares a driving scene for the drive that is starting: reads the level file, spawns the
 // player's car and the level's objects, and runs the start routine before the player gets control.
 // Also the level designers' save tool, which writes a level laid out in a scene to its file.
+// Fields set in scenes/MapScenes.cpp (BuildMap).
 #include <memory>
 #include <string>
 

@@ -3,6 +3,7 @@
 // finish when the car stands parked and stopped in neutral, the random rewards with the time bonus
 // and the progress keys of the level list. In free ride it only counts collisions. It shares its
 // object with the level loader and is created first.
+// Fields set in scenes/MapScenes.cpp (BuildMap).
 #include <string>
 
 #include "engine/core/Component.hpp"

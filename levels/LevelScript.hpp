@@ -2,6 +2,7 @@
 // The persistent level catalogue: starts a level, goes on to the next one or skips one, rebuilds
 // the passed and star state from the preferences, and turns an online map into one of its levels.
 // Shares its object with MapScript, which holds the maps.
+// Fields set in scenes/LevelCatalogue.cpp (BuildLevelCatalogue).
 #include <string>
 #include <vector>
 

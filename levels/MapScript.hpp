@@ -1,5 +1,6 @@
 #pragma once
 // The map list of the level catalogue, on the LevelScript's object; serves the online map chooser.
+// Fields set in scenes/LevelCatalogue.cpp (BuildLevelCatalogue).
 #include <vector>
 
 #include "engine/core/Component.hpp"

@@ -4,6 +4,7 @@
 // level label, switches car-to-car collisions, spawns the test car with traffic around it, counts
 // the test drive down and fades back to the garage, and serves the headlight and drift buttons.
 // Sits on the vehicle kit's player canvas, where the loader and the parking rules look it up.
+// Fields set in scenes/MapScenes.cpp (BuildMap) and scenes/ModePanels.cpp (BuildModePanels).
 #include <vector>
 
 #include "engine/core/Component.hpp"

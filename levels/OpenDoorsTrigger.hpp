@@ -1,5 +1,6 @@
 #pragma once
 // A door's trigger: any car (an object on the car layer) arriving opens it, once.
+// Fields set in scenes/MapProps.cpp (BuildCarParkEntrance).
 #include <string>
 
 #include "engine/core/Component.hpp"

@@ -2,6 +2,7 @@
 // The parking spot of a level: a trigger that sizes itself to the player's car, turns to the
 // correct colour while all four corners of the car stand inside it, measures how accurately the
 // car stands, and reports the parked state (offline to the level rules, online as a win claim).
+// Fields set in scenes/LevelProps.cpp (ParkingSpot).
 #include <array>
 
 #include "engine/core/Component.hpp"

@@ -2,6 +2,7 @@
 // A police car of the traffic that chases the player once the player's car hits it: either the car
 // itself gives chase (with the HUD's police overlay), or it makes way for a chasing car spawned from
 // a template in its place.
+// Fields set in scenes/BigCityScene.cpp (PlacePoliceCars).
 #include "engine/core/Component.hpp"
 #include "engine/vehicle/AICarController.hpp"
 #include "engine/vehicle/PoliceSiren.hpp"

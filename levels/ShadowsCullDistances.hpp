@@ -1,5 +1,6 @@
 #pragma once
 // Shorter shadow distances for the layers of small things, on the light of its object, while enabled.
+// Fields set in scenes/MapScenes.cpp (BuildSky).
 #include "engine/core/Component.hpp"
 
 class ShadowsCullDistances : public engine::Behaviour {

@@ -1,6 +1,7 @@
 #pragma once
 // A stone prop (a bollard with its lamp) that bursts into stones and puts its light beams out each
 // time a car hits it.
+// Fields set in scenes/MapProps.cpp (BuildQuayBollards).
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/FixedJoint.hpp"

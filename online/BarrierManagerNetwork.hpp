@@ -1,6 +1,7 @@
 #pragma once
 // The trigger of a barrier in an online level. Only the data the level loader sets so far; opening
 // comes with online play.
+// Fields set in scenes/LevelProps.cpp (OpenZone).
 #include "engine/core/Component.hpp"
 #include "engine/render/Animator.hpp"
 

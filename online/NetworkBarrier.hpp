@@ -1,6 +1,7 @@
 #pragma once
 // The scene's registry of barriers that open for every player of an online match. Only the
 // registry so far; the remote calls come with online play.
+// Fields set in scenes/MapScenes.cpp (BuildMap).
 #include <vector>
 
 #include "engine/core/Component.hpp"

@@ -76,7 +76,7 @@ void BuildFinishPanel(CanvasManager* hud, Transform* root, const Ref<CanvasManag
     Button* x2 = RowButton(p.buttons, "Double", "x2 REWARDS", [h] { if (h) h->Rewardsx2(); });
     hud->DisableMultiplayer.push_back(x2->gameObject());  // online there is nothing to double
     RowButton(p.buttons, "Menu", "MENU", [h] { if (h) h->Menu(); });
-    hud->Panels[1] = p.panel;
+    hud->Panels[CanvasManager::kFinishPanel] = p.panel;
 }
 
 SettingsManager* BuildSettingsPanel(CanvasManager* hud, GameObject* canvas, const Ref<CanvasManager>& h) {
@@ -98,7 +98,7 @@ SettingsManager* BuildSettingsPanel(CanvasManager* hud, GameObject* canvas, cons
     slider->onValueChanged.AddListener([s](float) { if (s) s->SetVolume(); });
     settings->Volume = slider;
     RowButton(p.buttons, "Back", "BACK", [h] { if (h) h->Pause(); });
-    hud->Panels[2] = p.panel;
+    hud->Panels[CanvasManager::kSettingsPanel] = p.panel;
     return settings;
 }
 
@@ -149,7 +149,7 @@ LevelHud BuildLevelHud(Transform* parent) {
     Transform* root = canvas->transform();
     auto* hud = canvas->AddComponent<CanvasManager>();
     Ref<CanvasManager> h(hud);
-    hud->Panels.resize(4);
+    hud->Panels.resize(CanvasManager::kPanelCount);
     LevelHud out;
     out.canvas = hud;
 
@@ -183,7 +183,7 @@ LevelHud BuildLevelHud(Transform* parent) {
     RowButton(pause.buttons, "Resume", "RESUME", [h] { if (h) h->Resume(); });
     RowButton(pause.buttons, "Settings", "SETTINGS", [h] { if (h) h->Settings(); });
     RowButton(pause.buttons, "Menu", "MENU", [h] { if (h) h->Menu(); });
-    hud->Panels[0] = pause.panel;
+    hud->Panels[CanvasManager::kPausePanel] = pause.panel;
 
     BuildFinishPanel(hud, root, h);
     out.settings = BuildSettingsPanel(hud, canvas, h);
@@ -192,7 +192,7 @@ LevelHud BuildLevelHud(Transform* parent) {
     hud->LostTextReason = ui::Label(lost.body, "Reason", "");
     RowButton(lost.buttons, "Skip", "SKIP LEVEL", [h] { if (h) h->SkipLevel(); });
     RowButton(lost.buttons, "Menu", "MENU", [h] { if (h) h->Menu(); });
-    hud->Panels[3] = lost.panel;
+    hud->Panels[CanvasManager::kLostPanel] = lost.panel;
 
     BuildLevelUp(hud, root);
     BuildFirstControls(hud, root, out.settings);
