@@ -6,6 +6,7 @@
 #include <chrono>
 #include <set>
 
+#include "engine/net/Enet.hpp"
 #include "engine/net/NetCodec.hpp"
 
 namespace engine::relay {
@@ -15,21 +16,13 @@ using net::NetWriter;
 
 namespace {
 
-bool g_enetReady = false;
-
-void InitEnet() {
-    if (!g_enetReady) g_enetReady = enet_initialize() == 0;
-}
-
 double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 void SendTo(ENetPeer* peer, const NetWriter& w, uint8_t channel = 0) {
-    if (!peer) return;
-    ENetPacket* p = enet_packet_create(w.bytes().data(), w.size(), channel == 0 ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (enet_peer_send(peer, channel, p) < 0) enet_packet_destroy(p);
+    net::EnetSend(peer, w.bytes().data(), w.size(), channel);
 }
 
 // Keys are compared without an early exit, so the time taken says nothing about the key.
@@ -81,7 +74,7 @@ RelayServer::RelayServer() : now_(WallSeconds) {}
 RelayServer::~RelayServer() { Stop(); }
 
 bool RelayServer::Start(const RelayConfig& config) {
-    InitEnet();
+    net::EnsureEnet();
     config_ = config;
     ENetAddress address{};
     if (enet_address_set_host_ip(&address, config.bindAddress.c_str()) != 0 &&

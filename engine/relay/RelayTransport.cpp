@@ -6,19 +6,13 @@
 #include <cstdlib>
 
 #include "engine/core/Debug.hpp"
+#include "engine/net/Enet.hpp"
 #include "engine/net/NetCodec.hpp"
 
 namespace engine::relay {
 
 using net::NetReader;
 using net::NetWriter;
-
-namespace {
-void EnsureEnet() {
-    static bool ready = enet_initialize() == 0;
-    (void)ready;
-}
-}  // namespace
 
 RelayTransport::RelayTransport(const RelayTransport& o)
     : net::Transport(o), serverAddress(o.serverAddress), serverPort(o.serverPort), endpointPort(o.endpointPort),
@@ -33,7 +27,7 @@ RelayTransport::~RelayTransport() {
 void RelayTransport::OnDestroy() { DisconnectFromRelay(); }
 
 void RelayTransport::ConnectToRelay() {
-    EnsureEnet();
+    net::EnsureEnet();
     if (relay_) return;
     if (!host_) host_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
     if (!host_) return Debug::LogError("Relay: cannot open a socket");
@@ -76,9 +70,7 @@ void RelayTransport::Lost() {
 }
 
 void RelayTransport::Send(const std::vector<uint8_t>& bytes, int channel) {
-    if (!relay_) return;
-    ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), channel == 0 ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (enet_peer_send(relay_, static_cast<uint8_t>(channel == 0 ? 0 : 1), p) < 0) enet_packet_destroy(p);
+    net::EnetSend(relay_, bytes.data(), bytes.size(), channel);
 }
 
 void RelayTransport::RequestRoomList() {

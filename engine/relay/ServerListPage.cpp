@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 namespace engine::relay {
@@ -38,6 +40,8 @@ bool ServerListPage::Start(const std::string& bindAddress, uint16_t port, std::s
     }
     port_ = static_cast<uint16_t>(bound);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop that came before the loop runs would be lost, and Stop would wait for ever.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

@@ -1,0 +1,116 @@
+#include "engine/services/Ping.hpp"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/net/Enet.hpp"
+#include "engine/net/NetCodec.hpp"
+#include "engine/relay/RelayProtocol.hpp"
+
+namespace engine {
+
+namespace {
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<std::weak_ptr<Ping>>& Running() {
+    static std::vector<std::weak_ptr<Ping>> pings;
+    return pings;
+}
+
+uint32_t NewToken() {
+    static std::mt19937 gen{std::random_device{}()};
+    return static_cast<uint32_t>(gen());
+}
+
+}  // namespace
+
+Ping::Ping(std::string ip, uint16_t port, double timeoutSeconds)
+    : ip_(std::move(ip)), port_(port), timeout_(timeoutSeconds), startedAt_(WallSeconds()), token_(NewToken()) {}
+
+Ping::~Ping() { End(time_, error_); }
+
+std::shared_ptr<Ping> Ping::Start(const std::string& ip, uint16_t port, double timeoutSeconds) {
+    std::shared_ptr<Ping> ping(new Ping(ip, port, timeoutSeconds));
+    if (!Engine::Exists()) {
+        ping->End(-1, "no engine drives pings");
+        return ping;
+    }
+    Engine& e = Engine::Current();
+    if (!e.HasHook("engine.ping")) e.AddHook("engine.ping", FramePhase::Input, &Ping::PollAll);
+    ping->Open();
+    if (!ping->done_) Running().push_back(ping);
+    return ping;
+}
+
+void Ping::Open() {
+    ENetAddress a{};
+    if (port_ == 0 || enet_address_set_host_ip(&a, ip_.c_str()) != 0) return End(-1, "not an address: " + ip_);
+    if (!net::EnsureEnet()) return End(-1, "the network library did not start");
+    a.port = port_;
+    host_ = enet_host_create(nullptr, 1, relay::kChannels, 0, 0);
+    if (!host_) return End(-1, "cannot open a socket");
+    peer_ = enet_host_connect(host_, &a, relay::kChannels, 0);
+    if (!peer_) return End(-1, "cannot connect to " + ip_);
+    enet_host_flush(host_);
+}
+
+void Ping::PollAll() {
+    auto& pings = Running();
+    const double now = WallSeconds();
+    // Poll a copy: a finished ping leaves the list.
+    auto live = pings;
+    for (auto& w : live)
+        if (auto p = w.lock()) p->Poll(now);
+    pings.erase(std::remove_if(pings.begin(), pings.end(),
+                               [](const std::weak_ptr<Ping>& w) {
+                                   auto p = w.lock();
+                                   return !p || p->done_;
+                               }),
+                pings.end());
+}
+
+void Ping::Poll(double now) {
+    ENetEvent e;
+    while (!done_ && enet_host_service(host_, &e, 0) > 0) {
+        if (e.type == ENET_EVENT_TYPE_CONNECT) {
+            net::NetWriter w;
+            w.WriteByte(static_cast<uint8_t>(relay::Op::Ping));
+            w.WriteUInt32(token_);
+            net::EnetSend(peer_, w.bytes().data(), w.size(), 0);
+            enet_host_flush(host_);
+            sentAt_ = WallSeconds();
+        } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+            net::NetReader r(e.packet->data, e.packet->dataLength);
+            const bool pong = r.ReadByte() == static_cast<uint8_t>(relay::Op::Pong) && r.ReadUInt32() == token_ &&
+                              r.ok() && sentAt_ >= 0;
+            enet_packet_destroy(e.packet);
+            if (pong) End(static_cast<int>(std::lround((WallSeconds() - sentAt_) * 1000)), "");
+        } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+            peer_ = nullptr;
+            End(-1, "the relay closed the link");
+        }
+    }
+    if (!done_ && now - startedAt_ > timeout_) End(-1, "no answer in time");
+}
+
+void Ping::End(int ms, std::string error) {
+    if (peer_) enet_peer_disconnect_now(peer_, 0);
+    peer_ = nullptr;
+    if (host_) enet_host_destroy(host_);
+    host_ = nullptr;
+    done_ = true;
+    time_ = ms;
+    error_ = std::move(error);
+}
+
+}  // namespace engine
