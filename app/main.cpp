@@ -78,7 +78,7 @@ int Session(engine::Engine& engine, bool run, std::ifstream& in, const std::stri
     runner::ScriptRunner r(engine, std::cout, runner::GameInput(), !run);
     if (!run) {
         std::cout << "quellmark: type one command a line (show, seconds S, frames N, click PATH, "
-                     "key down|up NAME, touch down|up, type PATH TEXT, expect PATH TEXT, hidden PATH, "
+                     "key down|up NAME, touch down [PATH]|up, drag X, slide PATH V, type PATH TEXT, expect PATH TEXT, hidden PATH, "
                      "until PATH TEXT [SECONDS], quit)\n";
         return r.RunTyped(0, "stdin");
     }

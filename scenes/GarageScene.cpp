@@ -8,7 +8,7 @@
 #include "garage/GarageUI.hpp"
 #include "levels/MapChooseScript.hpp"
 #include "scenes/BuildList.hpp"
-#include "scenes/LevelCatalogue.hpp"
+#include "scenes/LevelListContent.hpp"
 #include "scenes/LevelScenes.hpp"
 #include "scenes/SceneBuild.hpp"
 #include "scenes/TopBarContent.hpp"
@@ -172,14 +172,14 @@ void BuildMenuAndStats(Transform* canvas, GarageUI& g) {
     ui::PushButton(career->transform(), "Show", "CAREER", On(g, &GarageUI::UpdateCareerProgress));
 }
 
-// The way out: the drive button opens the choice of career or online play.
-void BuildModes(Transform* canvas, GarageUI& g, GameObject* online) {
+// The way out: the drive button opens the choice of career (the level list) or online play.
+void BuildModes(Transform* canvas, GarageUI& g, GameObject* online, GameObject* levels) {
     Ref<GarageUI> garage(&g);
     GameObject* modes = ui::Group(canvas, "Modes", false);
     g.DriveButton = ui::PushButton(canvas, "Drive", "DRIVE", Shows(modes, true))->gameObject();
     ui::PushButton(modes->transform(), "Career", "CAREER", Then([garage] {
         if (garage) garage->SetUpMode(true);
-    }, Shows(modes, false)));
+    }, Then(Shows(modes, false), Shows(levels, true))));
     ui::PushButton(modes->transform(), "Online", "ONLINE", Then([garage] {
         if (garage) garage->SetUpMode(false);
     }, Then(Shows(modes, false), Shows(online, true))));
@@ -277,8 +277,7 @@ void BuildGarage(Scene&) {
     BuildInformation(c, *garage);
     BuildPanels(c, *garage);
     BuildMenuAndStats(c, *garage);
-    BuildModes(c, *garage, BuildOnline(c, *garage));
-    BuildLevelCard(c, 0);
+    BuildModes(c, *garage, BuildOnline(c, *garage), BuildLevelList(c));
     BuildOverlays(c, *garage);
 }
 

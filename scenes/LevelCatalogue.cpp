@@ -2,7 +2,6 @@
 
 #include "levels/LevelScript.hpp"
 #include "levels/MapScript.hpp"
-#include "scenes/UiBuild.hpp"
 
 namespace scenes {
 
@@ -41,19 +40,6 @@ engine::GameObject* BuildLevelCatalogue() {
         levels->levels.push_back(level);
     }
     return go;
-}
-
-engine::Button* BuildLevelCard(engine::Transform* parent, int position) {
-    return ui::PushButton(parent, "LevelCard " + std::to_string(position), "SEASON " + std::to_string(position + 1),
-                          [position] {
-                              LevelScript* catalogue = LevelScript::Instance();
-                              if (!catalogue) return;
-                              if (position < 0 || position >= static_cast<int>(catalogue->levels.size())) return;
-                              const LevelClass& level = catalogue->levels[position];
-                              MapScript* maps = catalogue->Maps();
-                              const MapClass* map = maps ? maps->MapAt(level.map) : nullptr;
-                              if (map) catalogue->LoadLevel(map->SceneName, level.levelID);
-                          });
 }
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <istream>
 #include <optional>
+#include <stdexcept>
 #include <ostream>
 #include <thread>
 
@@ -14,6 +15,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/net/Transport.hpp"
 #include "engine/core/Inspect.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
@@ -50,7 +53,8 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words) {
 }
 
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, InputSink input, bool pace)
-    : engine_(engine), out_(out), input_(std::move(input)), pace_(pace) {}
+    : engine_(engine), out_(out), input_(std::move(input)), pace_(pace),
+      finger_{Screen::width / 2.f, Screen::height / 2.f} {}
 
 void ScriptRunner::StepFrames(int n) {
     auto next = std::chrono::steady_clock::now();
@@ -152,6 +156,8 @@ void ScriptRunner::Show() {
             out_ << "  toggle " << go->Path() << (tg->isOn() ? " on" : " off") << "\n";
         if (auto* s = go->GetComponent<Slider>(); s && IsVisible(s))
             out_ << "  slider " << go->Path() << " " << s->value() << "\n";
+        if (auto* s = go->GetComponent<Scrollbar>(); s && IsVisible(s))
+            out_ << "  scroll " << go->Path() << " " << s->value() << "\n";
         // A layer part way through a fade (a fully clear or fully opaque one is not a fade).
         if (auto* g = go->GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled() && g->alpha > 0.f && g->alpha < 1.f)
             out_ << "  fade   " << go->Path() << " " << g->alpha << "\n";
@@ -222,24 +228,11 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
         if (w[1] != "down" && w[1] != "up") return bad("key wants down or up, got " + Quote(w[1]));
         if (input_.key && !input_.key(w[2], w[1] == "down")) return bad("no key is called " + Quote(w[2]));
     } else if (cmd == "touch") {
-        const bool down = w.size() >= 2 && w[1] == "down";
-        if (w.size() < 2 || w.size() > 3 || (!down && w.size() == 3)) return bad("usage: touch down [PATH] | touch up");
-        if (!down && w[1] != "up") return bad("touch wants down or up, got " + Quote(w[1]));
-        if (down && w.size() == 3) {
-            GameObject* go = GameObject::Find(w[2]);
-            if (!go) return bad("no active object at " + Quote(w[2]));
-            auto* b = go->GetComponent<Button>();
-            if (!b) return bad(Quote(w[2]) + " is not a button");
-            if (!b->PointerDown()) {
-                out_ << where << ": " << Quote(w[2]) << " does not respond to a touch\n";
-                return kFailed;
-            }
-            held_ = b;
-        } else if (!down && held_) {
-            held_->PointerUp();
-            held_ = nullptr;
-        }
-        if (input_.touch) input_.touch(down);
+        return Touch(w, where);
+    } else if (cmd == "drag") {
+        return Drag(w, where);
+    } else if (cmd == "slide") {
+        return Slide(w, where);
     } else if (cmd == "show") {
         if (!need(1, "show")) return kBadScript;
         Show();
@@ -284,6 +277,95 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
     } else {
         return bad("unknown command " + Quote(cmd));
     }
+    return kOk;
+}
+
+int ScriptRunner::Touch(const std::vector<std::string>& w, const std::string& where) {
+    const bool down = w.size() >= 2 && w[1] == "down";
+    auto bad = [&](const std::string& why) {
+        out_ << where << ": " << why << "\n";
+        return kBadScript;
+    };
+    if (w.size() < 2 || w.size() > 3 || (!down && w.size() == 3)) return bad("usage: touch down [PATH] | touch up");
+    if (!down && w[1] != "up") return bad("touch wants down or up, got " + Quote(w[1]));
+    if (down && w.size() == 3) {
+        GameObject* go = GameObject::Find(w[2]);
+        if (!go) return bad("no active object at " + Quote(w[2]));
+        // A button is held; any other area takes the press through its pointer handlers.
+        if (auto* b = go->GetComponent<Button>()) {
+            if (!b->PointerDown()) {
+                out_ << where << ": " << Quote(w[2]) << " does not respond to a touch\n";
+                return kFailed;
+            }
+            held_ = b;
+        } else if (!EventSystem::PressTarget(go)) {
+            return bad(Quote(w[2]) + " is not a button or an area that takes a touch");
+        } else {
+            EventSystem::PointerDown(go, finger_);
+        }
+    } else if (!down) {
+        if (held_) held_->PointerUp();
+        held_ = nullptr;
+        EventSystem::PointerUp();
+    }
+    fingerDown_ = down;
+    if (input_.touch) input_.touch(down, finger_);
+    return kOk;
+}
+
+int ScriptRunner::Drag(const std::vector<std::string>& w, const std::string& where) {
+    float x;
+    if (w.size() != 2) {
+        out_ << where << ": usage: drag X\n";
+        return kBadScript;
+    }
+    if (!ParseSeconds(w[1], x) || x > 1.f) {
+        out_ << where << ": drag wants a fraction of the screen's width from 0 to 1, got " << Quote(w[1]) << "\n";
+        return kBadScript;
+    }
+    if (!fingerDown_) {
+        out_ << where << ": drag needs a finger down (touch down first)\n";
+        return kBadScript;
+    }
+    finger_.x = x * static_cast<float>(Screen::width);
+    EventSystem::PointerMove(finger_);
+    if (input_.move) input_.move(finger_);
+    return kOk;
+}
+
+int ScriptRunner::Slide(const std::vector<std::string>& w, const std::string& where) {
+    float v;
+    if (w.size() != 3) {
+        out_ << where << ": usage: slide PATH V\n";
+        return kBadScript;
+    }
+    GameObject* go = GameObject::Find(w[1]);
+    if (!go) {
+        out_ << where << ": no active object at " << Quote(w[1]) << "\n";
+        return kBadScript;
+    }
+    auto* slider = go->GetComponent<Slider>();
+    auto* bar = go->GetComponent<Scrollbar>();
+    if (!slider && !bar) {
+        out_ << where << ": " << Quote(w[1]) << " is not a slider or a scrollbar\n";
+        return kBadScript;
+    }
+    try {
+        size_t used = 0;
+        v = std::stof(w[2], &used);
+        if (used != w[2].size() || !std::isfinite(v)) throw std::invalid_argument("");
+    } catch (...) {
+        out_ << where << ": slide wants a number, got " << Quote(w[2]) << "\n";
+        return kBadScript;
+    }
+    const bool reachable = slider ? slider->interactable && IsReachable(slider) : IsReachable(bar);
+    if (!reachable) {
+        out_ << where << ": " << Quote(w[1]) << " does not respond to a slide\n";
+        return kFailed;
+    }
+    if (slider) slider->SetValue(v);
+    else bar->SetValue(v);
+    out_ << "> slide " << w[1] << " " << (slider ? slider->value() : bar->value()) << "\n";
     return kOk;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Drives the game headless on the fixed clock from a script a person can read:
-//   frames N | seconds S | click PATH | key down|up NAME | touch down [PATH] | touch up |
-//   type PATH TEXT | show | expect PATH TEXT | hidden PATH | until PATH TEXT [SECONDS] | quit
-// A touch on a PATH holds that button (a pedal, an arrow) until the finger lifts.
+//   frames N | seconds S | click PATH | key down|up NAME | touch down [PATH] | touch up | drag X |
+//   slide PATH V | type PATH TEXT | show | expect PATH TEXT | hidden PATH | until PATH TEXT [SECONDS] | quit
+// A touch on a PATH holds that button (a pedal, an arrow) until the finger lifts, or presses the
+// area there (the garage's turntable, a list, the steering wheel); `drag X` moves the finger to
+// the fraction X of the screen's width while it is down.
 // Blank lines and lines starting with '#' are skipped; a token with spaces goes in double quotes.
 #include <functional>
 #include <iosfwd>
@@ -24,7 +26,10 @@ enum ExitCode { kOk = 0, kFailed = 1, kBadScript = 2 };
 struct InputSink {
     /// False when the key name is unknown.
     std::function<bool(const std::string& key, bool down)> key;
-    std::function<void(bool down)> touch;
+    /// A finger comes down at, or lifts from, `position` (screen pixels).
+    std::function<void(bool down, engine::Vector2 position)> touch;
+    /// The finger moves to `position`.
+    std::function<void(engine::Vector2 position)> move;
 };
 
 class ScriptRunner {
@@ -50,12 +55,17 @@ private:
     int Line(const std::string& line, const std::string& where, bool& quit);
     /// Steps until the text at `path` reads `want`; kFailed past `limit` seconds of wall time.
     int Until(const std::string& path, const std::string& want, float limit, const std::string& where);
+    int Touch(const std::vector<std::string>& words, const std::string& where);
+    int Drag(const std::vector<std::string>& words, const std::string& where);
+    int Slide(const std::vector<std::string>& words, const std::string& where);
     void StepFrames(int n);
     engine::Engine& engine_;
     std::ostream& out_;
     InputSink input_;
     bool pace_;
     engine::Ref<engine::Button> held_;
+    bool fingerDown_ = false;
+    engine::Vector2 finger_;  ///< where the finger is (it starts in the middle of the screen)
 };
 
 /// Splits a line into words; double quotes group, a backslash escapes a quote. False on an open quote.

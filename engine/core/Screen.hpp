@@ -13,6 +13,9 @@ struct SleepTimeout {
 struct Screen {
     /// Seconds of no input before the screen dims, or a SleepTimeout value.
     static inline int sleepTimeout = SleepTimeout::SystemSetting;
+    /// The screen in pixels, landscape, as a phone's would be; touches are given in these pixels.
+    static inline int width = 1920;
+    static inline int height = 1080;
 };
 
 }  // namespace engine

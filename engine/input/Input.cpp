@@ -42,7 +42,7 @@ struct State {
     std::array<Channel, kButtons> buttons;
     Vector2 mouse, pendingMouse;
     int touches = 0, pendingTouches = 0;
-    Vector2 touchPos, pendingTouchPos;
+    Vector2 touchPos, pendingTouchPos, touchPosLastFrame;
     int touchesLastFrame = 0;
 };
 
@@ -131,7 +131,8 @@ Touch Input::GetTouch(int index) {
     if (index < 0 || index >= S().touches) return t;
     t.fingerId = index;
     t.position = S().touchPos;
-    t.phase = S().touchesLastFrame > index ? TouchPhase::Stationary : TouchPhase::Began;
+    const bool moved = !(S().touchPos == S().touchPosLastFrame);
+    t.phase = S().touchesLastFrame <= index ? TouchPhase::Began : moved ? TouchPhase::Moved : TouchPhase::Stationary;
     return t;
 }
 
@@ -158,6 +159,10 @@ void Input::SetTouchCount(int count, Vector2 position) {
     S().pendingTouches = count < 0 ? 0 : count;
     S().pendingTouchPos = position;
 }
+void Input::SetTouchPosition(Vector2 position) {
+    EnsureHook();
+    S().pendingTouchPos = position;
+}
 void Input::Reset() {
     S() = State{};
     EnsureHook();
@@ -169,6 +174,7 @@ void Input::BeginFrame() {
     for (Channel& c : s.buttons) c.Latch();
     s.mouse = s.pendingMouse;
     s.touchesLastFrame = s.touches;
+    s.touchPosLastFrame = s.touchPos;
     s.touches = s.pendingTouches;
     s.touchPos = s.pendingTouchPos;
 }

@@ -57,6 +57,8 @@ public:
     static void SetMousePosition(Vector2 p);
     /// Fingers on the screen now (0 lifts them all), at `position`.
     static void SetTouchCount(int count, Vector2 position = {});
+    /// Moves the fingers on the screen to `position` (pixels).
+    static void SetTouchPosition(Vector2 position);
     /// Everything released, at once (a new engine starts from here too).
     static void Reset();
     /// Latches the injected state for a new frame (the engine's input phase calls this).

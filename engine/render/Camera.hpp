@@ -2,6 +2,7 @@
 // A camera: where the scene would be seen from.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Screen.hpp"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ public:
     float depth = 0.f;
     /// The first enabled camera tagged "MainCamera" in the loaded scenes.
     static Camera* main();
+    /// Width of what the camera draws, in pixels: every camera here fills the screen.
+    int pixelWidth() const { return Screen::width; }
+    int pixelHeight() const { return Screen::height; }
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "app/runner/ScriptRunner.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/ui/PointerEvents.hpp"
 #include "scenes/UiBuild.hpp"
 
 using namespace engine;
@@ -27,7 +29,7 @@ struct Fixture {
                                           keys.push_back(k + (d ? "+" : "-"));
                                           return k != "Nokey";
                                       },
-                                      {}}};
+                                      {}, {}}};
     Fixture() { engine.Boot(0); }
     int Run(const std::string& script) {
         std::istringstream in(script);
@@ -107,6 +109,9 @@ TEST(ScriptRunner, BadLinesStopWithFileLineAndReason) {
                           Case{"key down Nokey\n", "no key is called \"Nokey\""},
                           Case{"touch up Canvas/Title\n", "usage: touch down [PATH] | touch up"},
                           Case{"touch down Canvas/Title\n", "is not a button"},
+                          Case{"drag 0.5\n", "drag needs a finger down"},
+                          Case{"touch down\ndrag 1.5\n", "t.qms:2: drag wants a fraction"},
+                          Case{"slide Canvas/Title 1\n", "is not a slider or a scrollbar"},
                           Case{"show \"open\n", "a quote is not closed"}}) {
         Fixture f;
         EXPECT_EQ(f.Run(c.script), runner::kBadScript) << c.script;
@@ -137,4 +142,39 @@ TEST(ScriptRunner, TypeFillsAFieldAndHiddenPassesOnlyWhenNothingShows) {
                          Case{"type Canvas/Name\n", runner::kBadScript}}) {
         EXPECT_EQ(f.Run(c.line), c.code) << c.line << f.out.str();
     }
+}
+
+namespace {
+
+// An area that writes down what the finger did on it.
+struct Pad : Behaviour, IPointerDownHandler, IDragHandler, IPointerUpHandler {
+    ENGINE_COMPONENT(Pad)
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(const PointerEventData& e) override { log->push_back("down " + std::to_string(int(e.position.x))); }
+    void OnDrag(const PointerEventData& e) override { log->push_back("drag " + std::to_string(int(e.delta.x))); }
+    void OnPointerUp(const PointerEventData&) override { log->push_back("up"); }
+};
+
+}  // namespace
+
+TEST(ScriptRunner, SlideSetsSlidersAndScrollbarsAndDragMovesAFingerOnAnArea) {
+    Fixture f;
+    Transform* canvas = GameObject::Find("Canvas")->transform();
+    auto* volume = GameObject::Create("Volume", canvas)->AddComponent<Slider>();
+    auto* bar = GameObject::Create("Bar", canvas)->AddComponent<Scrollbar>();
+    std::vector<std::string> log;
+    GameObject* area = GameObject::Create("Pad", canvas);
+    area->AddComponent<Pad>()->log = &log;
+    ui::Label(area->transform(), "Caption", "PAD");
+    EXPECT_EQ(f.Run("slide Canvas/Volume 0.25\nslide Canvas/Bar 7\ntouch down Canvas/Pad/Caption\nframes 1\n"
+                    "drag 0.75\nframes 1\ntouch up\nframes 1\n"),
+              runner::kOk)
+        << f.out.str();
+    EXPECT_FLOAT_EQ(volume->value(), 0.25f);
+    EXPECT_FLOAT_EQ(bar->value(), 1.f) << "a scrollbar stops at its end";
+    const int middle = Screen::width / 2, quarter = Screen::width / 4;
+    EXPECT_EQ(log, (std::vector<std::string>{"down " + std::to_string(middle), "drag " + std::to_string(quarter), "up"}))
+        << "a press on a child reaches the area that takes it";
+    volume->interactable = false;
+    EXPECT_EQ(f.Run("slide Canvas/Volume 1\n"), runner::kFailed);
 }

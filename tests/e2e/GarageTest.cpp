@@ -63,7 +63,10 @@ size_t Count(const std::string& text, const std::string& what) {
 // Level 0 from its card, driven into the spot and won, as the demo does it.
 const char* const kWinLevelZero =
     "seconds 1\n"
-    "click \"GarageCanvas/LevelCard 0\"\n"
+    "click GarageCanvas/Drive\n"
+    "click GarageCanvas/Modes/Career\n"
+    "seconds 0.1\n"
+    "click \"GarageCanvas/Levels/Content/LevelCard 0\"\n"
     "seconds 1\n"
     "click LevelCanvas/FirstControls/Window/Buttons/Arrows\n"
     "seconds 7\n"

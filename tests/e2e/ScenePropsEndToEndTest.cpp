@@ -72,7 +72,8 @@ TEST(ScenePropsEndToEnd, TheMapClockCountsFiveSecondMinutesFromTheProgramsStart)
     EXPECT_EQ(Clocks(atOnce.output), (std::vector<std::string>{"clock 16:27", "clock 16:28", "clock 16:29"}));
 
     e2e::Result later = e2e::RunGame(
-        "seconds 60\nclick \"GarageCanvas/LevelCard 0\"\nseconds 1\nshow\nseconds 5\nshow\n", R"({"PassedLevel_0":{"i":1}})");
+        "seconds 60\nclick GarageCanvas/Drive\nclick GarageCanvas/Modes/Career\nseconds 0.1\n"
+        "click \"GarageCanvas/Levels/Content/LevelCard 0\"\nseconds 1\nshow\nseconds 5\nshow\n", R"({"PassedLevel_0":{"i":1}})");
     ASSERT_EQ(later.exitCode, 0) << later.output;
     EXPECT_EQ(Clocks(later.output), (std::vector<std::string>{"clock 16:39", "clock 16:40"}));
 }

@@ -316,14 +316,3 @@ TEST_F(CatalogueFolderTest, SkipWithAdsOnWaitsForTheEarnedReward) {
     }
     MobileAds::Settings() = AdsSettings{};
 }
-
-TEST_F(CatalogueFolderTest, ALevelCardStartsItsLevelInItsMapScene) {
-    Engine e(Scenes([](Scene&) { scenes::BuildLevelCatalogue(); }));
-    e.Boot(1);
-    Button* card = scenes::BuildLevelCard(GameObject::Create("Cards")->transform(), 5);
-    EXPECT_EQ(card->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text, "SEASON 6");
-    ASSERT_TRUE(card->Press());
-    EXPECT_EQ(PrefKeys::currentLevel.Get(), 5);
-    EXPECT_EQ(PrefKeys::NextScene.Get(), "Harbour");
-    EXPECT_TRUE(PrefKeys::IsOffline.Has());
-}
