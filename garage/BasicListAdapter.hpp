@@ -3,6 +3,7 @@
 // garage, scrolled to the player's furthest levels. A card shows its map, a lock while the
 // level is out of reach, a play mark on the levels to play next and the stars of a passed level;
 // clicking it starts the level it shows.
+// Fields set in scenes/LevelListContent.cpp (BuildLevelList).
 #include <string>
 #include <vector>
 
