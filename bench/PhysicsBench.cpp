@@ -1,10 +1,14 @@
 // One driving frame (one fixed step plus the frame around it) of a heavy parking scene: the car,
-// cones it can knock over, walls, parked cars and the parking spot's trigger.
+// cones it can knock over, walls, parked cars and the parking spot's trigger; and the same yard
+// with a field of resting cones beside it, 800 props in all.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "bench/AllocationCount.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
@@ -14,6 +18,20 @@
 using namespace engine;
 
 namespace {
+
+// Bullet's own allocations, apart from ours: it allocates when two shapes first come near each
+// other (its compound collision algorithms), not in a frame where nothing new meets.
+std::atomic<long> g_bulletAllocations{0};
+void* BulletAlloc(size_t n) {
+    ++g_bulletAllocations;
+    return std::malloc(n);
+}
+void BulletFree(void* p) { std::free(p); }
+const bool kBulletCounted = (btAlignedAllocSetCustom(BulletAlloc, BulletFree), true);
+
+double PerIteration(const std::atomic<long>& counter, long before, const benchmark::State& state) {
+    return static_cast<double>(counter.load() - before) / static_cast<double>(state.iterations());
+}
 
 struct SpotCounter : Behaviour {
     ENGINE_COMPONENT(SpotCounter)
@@ -50,11 +68,11 @@ CarController* Car(Vector3 pos) {
     return car->AddComponent<CarController>();
 }
 
-struct Scene60 {
+struct Yard {
     std::unique_ptr<Engine> engine;
     CarController* car = nullptr;
     int props = 0;
-    Scene60() {
+    explicit Yard(int totalProps) {
         engine = std::make_unique<Engine>(std::vector<SceneInfo>{{"Bench", nullptr}});
         engine->Boot(0);
         Static("Ground", {0, -0.5f, 0}, {300, 1, 300});
@@ -74,6 +92,13 @@ struct Scene60 {
         spot->GetComponent<BoxCollider>()->isTrigger = true;
         spot->AddComponent<SpotCounter>();
         props = 30 + 12 + 10 + 6 + 1;
+        // The rest stand at rest in two fields outside the walls.
+        for (int i = 0; props < totalProps; ++i, ++props) {
+            int k = i / 2, col = k % 13, row = k / 13;
+            float x = (i % 2 ? 1.f : -1.f) * (17.f + 1.5f * static_cast<float>(col));
+            GameObject* cone = Static("FieldCone", {x, 0.35f, -10.f + 1.5f * static_cast<float>(row)}, {0.35f, 0.7f, 0.35f});
+            cone->AddComponent<Rigidbody>()->SetMass(2.f);
+        }
         car = Car({0, 0.1f, 0});
         car->externalController = true;
         engine->StepSeconds(1.f, 0.02f);  // settled
@@ -83,9 +108,13 @@ struct Scene60 {
     }
 };
 
+// The frame time each scene must stay within (optimised build), in microseconds.
+double GoalFor(int props) { return props <= 59 ? 40.0 : 200.0; }
+
 void BM_DrivingFrame(benchmark::State& state) {
-    Scene60 s;
+    Yard s(static_cast<int>(state.range(0)));
     int frames = 0;
+    const long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
     for (auto _ : state) {
         s.engine->Step(0.02f);  // one fixed step of 0.02 s and the frame around it
         if (++frames % 200 == 0) {
@@ -97,10 +126,13 @@ void BM_DrivingFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    state.counters["allocs/frame"] = PerIteration(g_allocations, before, state);
+    state.counters["bullet_allocs/frame"] = PerIteration(g_bulletAllocations, bulletBefore, state);
     state.counters["pairs"] = Physics::OverlappingPairCount();
     state.counters["props"] = s.props;
+    state.counters["goal_us"] = GoalFor(s.props);
 }
-BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrivingFrame)->Arg(59)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

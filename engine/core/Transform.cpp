@@ -97,6 +97,7 @@ void Transform::LookAt(Vector3 target, Vector3 up) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    ++hierarchyVersion_;
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();

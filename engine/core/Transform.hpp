@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a GameObject, local to its parent, with ordered children.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     Transform* Find(std::string_view path) const;
     Transform* root();
     bool IsChildOf(const Transform* other) const;
+    /// Counts every change of parent anywhere, so that a module can tell cheaply whether to look again.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -64,6 +67,7 @@ private:
     friend class GameObject;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -69,6 +69,18 @@ Info InfoOf(const btCollisionObject* o) {
 }
 
 constexpr float kTouching = 0.005f;  // a solid contact within this gap counts as touching
+// A body slower than this for two seconds (Bullet's deactivation time) falls asleep. Bullet's own
+// defaults (0.8 m/s, 1 rad/s) would stop a car creeping into a parking spot.
+constexpr float kSleepSpeed = 0.1f;        // m/s
+constexpr float kSleepAngularSpeed = 0.1f;  // rad/s
+
+struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!o->isStaticOrKinematicObject()) o->activate();
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -89,10 +101,32 @@ Rigidbody* PhysicsWorld::Impl::RegisteredBody(const Collider* c) const {
     return nullptr;
 }
 
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    Waker waker;
+    broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
+}
+
+bool PhysicsWorld::Impl::SteppedAwake(const btCollisionObject* o) {
+    if (o->getUserIndex() == detail::kBodyObject) return static_cast<const BodyState*>(o->getUserPointer())->awake;
+    return o->isActive();  // a static solid never is, a trigger always
+}
+
+bool PhysicsWorld::Impl::ColliderSteppedAwake(ObjectId id) const {
+    auto* c = static_cast<Collider*>(Object::Resolve(id));
+    if (!c || !c->state_.ptr || c->world_ != &owner) return true;
+    const ColliderState& cs = *c->state_.ptr;
+    if (cs.mode == Attach::Compound) return cs.body->state_.ptr->awake;
+    if (cs.mode == Attach::Own) return SteppedAwake(cs.object.get());
+    return true;
+}
+
 // ---- colliders ----
 
 void PhysicsWorld::Impl::Detach(ColliderState& cs) {
     if (cs.mode == Attach::Own && cs.object) {
+        if (!cs.trigger) WakeAround(cs.object.get());
         world.removeCollisionObject(cs.object.get());
         cs.object.reset();
         cs.shape.reset();
@@ -147,16 +181,21 @@ void PhysicsWorld::Impl::AttachCollider(ColliderState& cs, Rigidbody* rb) {
     }
     cs.object->setUserIndex(detail::kColliderObject);
     cs.object->setUserPointer(&cs);
-    cs.object->setActivationState(DISABLE_DEACTIVATION);
-    if (auto* rbody = btRigidBody::upcast(cs.object.get()))
+    if (auto* rbody = btRigidBody::upcast(cs.object.get())) {
+        // A static solid sleeps as Bullet's static bodies do; what it lands on wakes.
         world.addRigidBody(rbody, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    else
+        WakeAround(rbody);
+    } else {
+        // A trigger stays awake, so that its overlaps are looked at in every step, sleepers' too.
+        cs.object->setActivationState(DISABLE_DEACTIVATION);
         world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderState& cs) {
+void PhysicsWorld::Impl::SyncCollider(ColliderState& cs, bool hierarchyChanged) {
     Collider* c = cs.owner;
-    Rigidbody* rb = RegisteredBody(c);
+    // Bodies coming and going detach their colliders; only a new parent can change the body otherwise.
+    Rigidbody* rb = cs.mode == Attach::None || hierarchyChanged ? RegisteredBody(c) : cs.body;
     if (cs.mode == Attach::None || rb != cs.body || c->isTrigger != cs.trigger) {
         Detach(cs);
         AttachCollider(cs, rb);
@@ -183,6 +222,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& cs) {
     }
     if (cs.layer != c->gameObject()->layer) {
         cs.layer = c->gameObject()->layer;
+        if (!cs.trigger) WakeAround(cs.object.get());
         world.refreshBroadphaseProxy(cs.object.get());
     }
     Vector3 p;
@@ -192,8 +232,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& cs) {
         cs.pos = p;
         cs.rot = q;
         cs.placed = true;
+        // A static solid moved by a script wakes what it leaves and what it reaches.
+        if (!cs.trigger) WakeAround(cs.object.get());
         cs.object->setWorldTransform(bt::ToBt(p, q));
         world.updateSingleAabb(cs.object.get());
+        if (!cs.trigger) WakeAround(cs.object.get());
     }
 }
 
@@ -203,6 +246,7 @@ void PhysicsWorld::Impl::BuildBody(BodyState& bs) {
     Rigidbody* rb = bs.owner;
     btRigidBody* body = bs.body.get();
     if (bs.inWorld) {
+        WakeAround(body);  // its shape or mass changes under what rests on it
         world.removeRigidBody(body);
         bs.inWorld = false;
     }
@@ -244,7 +288,8 @@ void PhysicsWorld::Impl::BuildBody(BodyState& bs) {
     body->updateInertiaTensor();
     body->setDamping(1.f - std::exp(-std::max(rb->drag(), 0.f)), 1.f - std::exp(-std::max(rb->angularDrag(), 0.f)));
     body->setFlags(rb->useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    body->setActivationState(DISABLE_DEACTIVATION);
+    body->setSleepingThresholds(kSleepSpeed, kSleepAngularSpeed);
+    body->activate(true);
     bs.layer = rb->gameObject()->layer;
     world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body->setGravity(rb->useGravity() ? world.getGravity() : btVector3(0, 0, 0));
@@ -253,25 +298,28 @@ void PhysicsWorld::Impl::BuildBody(BodyState& bs) {
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyState& bs) {
-    if (bs.dirty) BuildBody(bs);
     Rigidbody* rb = bs.owner;
     btRigidBody* body = bs.body.get();
-    if (bs.layer != rb->gameObject()->layer) {
-        bs.layer = rb->gameObject()->layer;
-        world.refreshBroadphaseProxy(body);
-    }
     Transform* t = rb->transform();
     Vector3 p = t->position();
     Quaternion q = t->rotation();
-    if (rb->isKinematic()) {
+    if (!bs.written || !(p == bs.writtenPos) || !(q == bs.writtenRot)) {
+        // Moved by the game since the last step (or placed for the first time). A dynamic body
+        // teleports, keeping its velocity; a kinematic one moves there within the step, pushing.
+        if (bs.inWorld) WakeAround(body);
         body->setWorldTransform(bt::ToBt(p, q));
-    } else if (!bs.written || !(p == bs.writtenPos) || !(q == bs.writtenRot)) {
-        // Moved by the game since the last step: teleport, keeping the velocity.
-        body->setWorldTransform(bt::ToBt(p, q));
-        body->setInterpolationWorldTransform(body->getWorldTransform());
+        if (!rb->isKinematic() || !bs.written) body->setInterpolationWorldTransform(body->getWorldTransform());
+        body->activate(true);
         bs.written = true;
         bs.writtenPos = p;
         bs.writtenRot = q;
+    }
+    if (bs.dirty) BuildBody(bs);
+    if (bs.layer != rb->gameObject()->layer) {
+        bs.layer = rb->gameObject()->layer;
+        WakeAround(body);
+        world.refreshBroadphaseProxy(body);
+        body->activate(true);
     }
 }
 
@@ -280,15 +328,18 @@ void PhysicsWorld::Impl::Sync() {
         matrixVersion = detail::LayerMatrixVersion();
         for (int i = 0; i < world.getNumCollisionObjects(); ++i)
             world.refreshBroadphaseProxy(world.getCollisionObjectArray()[i]);
+        bodies.ForEach([](BodyState& bs) { bs.body->activate(true); });  // a contact may be gone
     }
-    colliders.ForEach([&](ColliderState& cs) { SyncCollider(cs); });
+    const bool reparented = hierarchyVersion != Transform::hierarchyVersion();
+    hierarchyVersion = Transform::hierarchyVersion();
+    colliders.ForEach([&](ColliderState& cs) { SyncCollider(cs, reparented); });
     bodies.ForEach([&](BodyState& bs) { SyncBody(bs); });
 }
 
-void PhysicsWorld::Impl::SyncCollidersBelow(Transform* t) {
+void PhysicsWorld::Impl::DetachCollidersBelow(Transform* t) {
     for (const auto& comp : t->gameObject()->components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->state_.ptr && c->world_ == &owner) SyncCollider(*c->state_.ptr);
-    for (Transform* child : t->children()) SyncCollidersBelow(child);
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->state_.ptr && c->world_ == &owner) Detach(*c->state_.ptr);
+    for (Transform* child : t->children()) DetachCollidersBelow(child);
 }
 
 Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int child) const {
@@ -342,6 +393,7 @@ PhysicsWorld* PhysicsWorld::For(const Component* c) {
 
 btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const { return &impl_->world; }
 int PhysicsWorld::stepCount() const { return impl_->steps; }
+int PhysicsWorld::awakeBodyCount() const { return impl_->awakeBodies; }
 int PhysicsWorld::overlappingPairCount() const {
     return impl_->world.getPairCache()->getNumOverlappingPairs();
 }
@@ -373,12 +425,17 @@ void PhysicsWorld::MarkDirty(Rigidbody* b) {
 
 void PhysicsWorld::AttachAction(Rigidbody* body, btActionInterface* action) {
     if (!body || !body->state_.ptr || body->world_ != this) return;
-    body->state_.ptr->actions.push_back(action);
+    BodyState& bs = *body->state_.ptr;
+    bs.actions.push_back(action);
     impl_->world.addAction(action);
+    // The action pushes the body outside contacts (a vehicle's wheels): asleep it would not feel it.
+    bs.body->setActivationState(DISABLE_DEACTIVATION);
 }
 
 void PhysicsWorld::DetachAction(btActionInterface* action) {
-    impl_->bodies.ForEach([&](BodyState& bs) { std::erase(bs.actions, action); });
+    impl_->bodies.ForEach([&](BodyState& bs) {
+        if (std::erase(bs.actions, action) && bs.actions.empty()) bs.body->forceActivationState(ACTIVE_TAG);
+    });
     impl_->world.removeAction(action);
 }
 
@@ -392,7 +449,8 @@ void PhysicsWorld::Add(Collider* c) {
     cs->serial = ++impl_->serials;
     c->state_.ptr = cs;
     c->world_ = this;
-    impl_->SyncCollider(*cs);
+    // It enters Bullet at the next sync, where it then stands: a copy is placed only after
+    // Instantiate has awakened it, and thousands entered at the template's spot would all meet.
 }
 
 void PhysicsWorld::Add(Rigidbody* b) {
@@ -410,10 +468,8 @@ void PhysicsWorld::Add(Rigidbody* b) {
     bs->body->setAngularVelocity(bt::AxialToBt(b->angularVelocity_));
     b->state_.ptr = bs;
     b->world_ = this;
-    // Colliders below it now belong to it.
-    impl_->SyncCollidersBelow(b->transform());
-    impl_->BuildBody(*bs);
-    impl_->SyncBody(*bs);
+    // Colliders below it now belong to it; they and the body enter Bullet at the next sync.
+    impl_->DetachCollidersBelow(b->transform());
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
@@ -423,7 +479,10 @@ void PhysicsWorld::Remove(Rigidbody* b) {
     bs->actions.clear();
     b->velocity_ = bt::FromBt(bs->body->getLinearVelocity());
     b->angularVelocity_ = bt::AxialFromBt(bs->body->getAngularVelocity());
-    if (bs->inWorld) impl_->world.removeRigidBody(bs->body.get());
+    if (bs->inWorld) {
+        impl_->WakeAround(bs->body.get());
+        impl_->world.removeRigidBody(bs->body.get());
+    }
     // Its colliders are re-attached (static, or to a body above) at the next sync.
     while (!bs->attached.empty()) impl_->Detach(*bs->attached.back());
     b->state_.ptr = nullptr;
@@ -457,14 +516,19 @@ void PhysicsWorld::Step(float dt) { Deliver(Simulate(dt)); }
 PhysicsEvents PhysicsWorld::Simulate(float dt) {
     SyncTransforms();
     Impl& im = *impl_;
-    im.bodies.ForEach([](BodyState& bs) { bs.preStepVelocity = bt::FromBt(bs.body->getLinearVelocity()); });
+    im.awakeBodies = 0;
+    im.bodies.ForEach([&](BodyState& bs) {
+        bs.awake = bs.body->isActive();
+        im.awakeBodies += bs.awake;
+        bs.preStepVelocity = bt::FromBt(bs.body->getLinearVelocity());
+    });
     im.world.stepSimulation(dt, 0, dt);
     ++im.steps;
 
-    // Bullet to Transforms.
+    // Bullet to Transforms, for the bodies it moved.
     im.bodies.ForEach([](BodyState& bs) {
         Rigidbody* rb = bs.owner;
-        if (rb->isKinematic()) return;
+        if (rb->isKinematic() || (!bs.awake && !bs.body->isActive())) return;
         const btTransform& tr = bs.body->getWorldTransform();
         Transform* t = rb->transform();
         t->SetPositionAndRotation(bt::FromBt(tr.getOrigin()), bt::FromBt(tr.getRotation()));
@@ -474,7 +538,9 @@ PhysicsEvents PhysicsWorld::Simulate(float dt) {
     });
 
     im.Gather();
-    im.MakeEvents(im.contacts.EndStep([](ColliderPair) { return false; }));
+    // A touch between sleepers was not looked at: it goes on.
+    im.MakeEvents(im.contacts.EndStep(
+        [&](ColliderPair p) { return !im.ColliderSteppedAwake(p.a) && !im.ColliderSteppedAwake(p.b); }));
     return {im.triggerEvents, im.collisionEvents, im.contactData};
 }
 
@@ -484,6 +550,7 @@ void PhysicsWorld::Impl::Gather() {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (!SteppedAwake(o0) && !SteppedAwake(o1)) continue;  // both asleep: Bullet kept its old points
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             Collider* c0 = ColliderOf(o0, pt.m_index0);

@@ -46,6 +46,8 @@ public:
                  bool hitTriggers);
     int overlappingPairCount() const;
     int stepCount() const;
+    /// Bodies that the last step moved; the others sleep until something wakes them.
+    int awakeBodyCount() const;
     Scene& scene() const { return scene_; }
 
     struct Impl;

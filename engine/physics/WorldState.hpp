@@ -50,9 +50,10 @@ struct BodyState {
     std::vector<btActionInterface*> actions;
     bool dirty = true;
     bool inWorld = false;
-    bool written = false;
+    bool written = false;  // Bullet has the pose below (set from the Transform or written to it)
     Vector3 writtenPos;
     Quaternion writtenRot;
+    bool awake = true;     // the last step moved it (Bullet looks at a body's contacts only then)
     Vector3 preStepVelocity;
     int layer = 0;
 };
@@ -87,6 +88,23 @@ private:
 /// Tells both sides' behaviours about a trigger overlap.
 void SendTrigger(Collider* a, Collider* b, TriggerPhase phase);
 
+/// Bullet's dynamics world, except that sleeping bodies are left alone before the step too: Bullet
+/// damps and predicts every body there, a power function each, though a sleeper does not move.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -97,11 +115,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     detail::StatePool<detail::ColliderState> colliders;
     detail::StatePool<detail::BodyState> bodies;
     uint64_t serials = 0;
+    uint64_t hierarchyVersion = ~uint64_t{0};  // as of the last sync
+    int awakeBodies = 0;
     detail::ContactDiff contacts;
     uint32_t matrixVersion = 0;
     int steps = 0;
@@ -126,8 +146,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     Rigidbody* RegisteredBody(const Collider* c) const;
     void Detach(detail::ColliderState& cs);
     void AttachCollider(detail::ColliderState& cs, Rigidbody* rb);
-    void SyncCollider(detail::ColliderState& cs);
-    void SyncCollidersBelow(Transform* t);
+    void SyncCollider(detail::ColliderState& cs, bool hierarchyChanged);
+    void DetachCollidersBelow(Transform* t);
+    /// Wakes the sleeping bodies whose boxes meet the object's box in the broadphase: what rested
+    /// on a thing that moves or goes must fall.
+    void WakeAround(const btCollisionObject* o);
+    /// Whether Bullet looked at the object's contacts in the last step.
+    static bool SteppedAwake(const btCollisionObject* o);
+    bool ColliderSteppedAwake(ObjectId collider) const;
     void BuildBody(detail::BodyState& bs);
     void SyncBody(detail::BodyState& bs);
     void Sync();

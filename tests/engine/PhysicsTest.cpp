@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -383,6 +385,108 @@ TEST_F(PhysicsTest, ResizedTriggerKeepsItsOverlapWithoutANewEnter) {
     box->center = {0, 0, 10};  // moved off the car
     Steps(1);
     EXPECT_EQ(probe->events.back(), "exit Car");
+}
+
+TEST_F(PhysicsTest, RestingBodySleepsAndItsTriggerStillHearsItStay) {
+    Ground();
+    GameObject* spot = Box("Spot", {0, 0.5f, 0}, {3, 1, 3}, true);
+    auto* spotProbe = spot->AddComponent<Probe>();
+    GameObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* crateProbe = crate->AddComponent<Probe>();
+    Rigidbody* rb = Body(crate);
+    Steps(200);  // at rest for well over the two seconds it takes to fall asleep
+    EXPECT_EQ(world().awakeBodyCount(), 0);
+    EXPECT_EQ(rb->velocity(), Vector3::zero());
+    int stays = spotProbe->stays;
+    Steps(10);
+    EXPECT_EQ(spotProbe->stays, stays + 10);  // a sleeper inside still stays, every step
+    EXPECT_EQ(spotProbe->events, std::vector<std::string>{"enter Crate"});
+    EXPECT_EQ(crateProbe->collisions.size(), 1u);  // the landing, once
+
+    // Woken and pushed out, it leaves the trigger; the ground it kept touching is no new collision.
+    rb->SetVelocity({6, 0, 0});
+    Steps(40);
+    EXPECT_EQ(spotProbe->events, (std::vector<std::string>{"enter Crate", "exit Crate"}));
+    EXPECT_EQ(crateProbe->collisions.size(), 1u);
+    EXPECT_GT(crate->transform()->position().x, 2.f);
+}
+
+TEST_F(PhysicsTest, SleepingBodyWakesWhenTouchedPushedMovedOrLeftWithoutSupport) {
+    struct Scene {
+        GameObject* ground;
+        GameObject* crate;  // the body watched
+        GameObject* lower = nullptr;
+        Rigidbody* rb;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> setup;     // before it falls asleep, if set
+        std::function<void(Scene&)> act;       // once everything sleeps, if set
+        std::function<void(Scene&)> eachStep;  // before every step after that, if set
+        std::function<bool(const Vector3&)> moved;
+    };
+    auto fell = [](const Vector3& p) { return p.y < -0.5f; };
+    auto slid = [](const Vector3& p) { return std::fabs(p.x) > 0.3f; };
+    const Case cases[] = {
+        {"a force", nullptr, [](Scene& s) { s.rb->AddForce({300, 0, 0}); }, nullptr, slid},
+        {"a velocity", nullptr, [](Scene& s) { s.rb->SetVelocity({3, 0, 0}); }, nullptr, slid},
+        {"a script lifts it", nullptr, [](Scene& s) { s.crate->transform()->SetPosition({0, 3, 0}); }, nullptr,
+         [](const Vector3& p) { return p.y < 2.f; }},
+        {"its ground is destroyed", nullptr, [](Scene& s) { Destroy(s.ground); }, nullptr, fell},
+        {"its ground is disabled", nullptr, [](Scene& s) { s.ground->GetComponent<BoxCollider>()->SetEnabled(false); },
+         nullptr, fell},
+        {"its ground is moved away", nullptr, [](Scene& s) { s.ground->transform()->SetPosition({100, -0.5f, 0}); },
+         nullptr, fell},
+        {"its ground's layer stops meeting it", nullptr,
+         [](Scene& s) {
+             Physics::IgnoreLayerCollision(3, 8);
+             s.ground->layer = 3;
+             s.crate->layer = 8;
+         },
+         nullptr, fell},
+        {"the body it rests on goes",
+         [](Scene& s) {
+             s.lower = s.crate;
+             s.crate = Box("Top", {0, 1.5f, 0}, {1, 1, 1});
+             Body(s.crate);
+         },
+         [](Scene& s) {
+             Destroy(s.ground);
+             Destroy(s.lower);
+         },
+         nullptr, fell},
+        {"a kinematic pusher moves into it", nullptr, nullptr,
+         [](Scene&) {
+             Transform* t = GameObject::Find("Pusher")->transform();
+             t->SetPosition(t->position() + Vector3{0.08f, 0, 0});
+         },
+         slid},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        Scene s;
+        s.ground = Ground();
+        s.crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        s.rb = Body(s.crate);
+        Body(Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1}))->SetKinematic(true);
+        if (c.setup) c.setup(s);
+        Steps(200);
+        ASSERT_EQ(world().awakeBodyCount(), 0);
+        Vector3 before = s.crate->transform()->position();
+        if (c.act) c.act(s);
+        for (int i = 0; i < 40; ++i) {
+            if (c.eachStep) c.eachStep(s);
+            Steps(1);
+        }
+        Vector3 after = s.crate->transform()->position();
+        EXPECT_TRUE(c.moved(after)) << "from " << before.x << "," << before.y << " to " << after.x << "," << after.y;
+    }
 }
 
 TEST(PhysicsScenes, KeptObjectsCarryTheirBodiesIntoTheNextScene) {
