@@ -141,6 +141,7 @@ private:
     bool enableCalled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    size_t engineSlot_ = ~size_t{0};  // its place in the engine's list of awakened behaviours
 };
 
 template <class T>

@@ -148,7 +148,13 @@ void Engine::Step(float dt) {
     RunDestroys();
     RunPendingLoad();
     if (compactBehaviours_) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+        size_t kept = 0;
+        for (Behaviour* b : behaviours_)
+            if (b) {
+                b->engineSlot_ = kept;
+                behaviours_[kept++] = b;
+            }
+        behaviours_.resize(kept);
         pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
         compactBehaviours_ = false;
     }
@@ -183,13 +189,17 @@ void Engine::RunStarts() {
 
 // ---------------------------------------------------------------- behaviours
 
-void Engine::RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void Engine::RegisterBehaviour(Behaviour* b) {
+    b->engineSlot_ = behaviours_.size();
+    behaviours_.push_back(b);
+}
 
 void Engine::UnregisterBehaviour(Behaviour* b) {
-    for (auto& p : behaviours_)
-        if (p == b) p = nullptr;
-    for (auto& p : pendingStart_)
-        if (p == b) p = nullptr;
+    // Found at its slot, not by a search, so that tearing down a scene of many objects stays linear.
+    if (b->engineSlot_ < behaviours_.size() && behaviours_[b->engineSlot_] == b) behaviours_[b->engineSlot_] = nullptr;
+    if (b->startQueued_)
+        for (auto& p : pendingStart_)
+            if (p == b) p = nullptr;
     compactBehaviours_ = true;
 }
 
@@ -494,7 +504,8 @@ void Engine::OpenScene(int buildIndex) {
     // Awake in creation order; a builder's parent is created before its children. An Awake that
     // keeps its object across scene changes takes the children along, and they still wake.
     std::vector<ObjectId> ids;
-    for (const auto& o : scene->objects_) ids.push_back(o->id());
+    for (const auto& o : scene->objects_)
+        if (o) ids.push_back(o->id());
     for (ObjectId id : ids)
         if (auto* go = dynamic_cast<GameObject*>(Object::Resolve(id));
             go && (go->scene_ == scene || go->scene_ == persistent_.get()))

@@ -63,12 +63,7 @@ void GameObject::RefreshActive(bool parentActive) {
 void GameObject::MoveToScene(Scene* target) {
     Scene* from = scene_;
     if (from == target) return;
-    auto& v = from->objects_;
-    auto it = std::find_if(v.begin(), v.end(), [this](const auto& p) { return p.get() == this; });
-    if (it != v.end()) {
-        target->objects_.push_back(std::move(*it));
-        v.erase(it);
-    }
+    if (auto taken = from->TakeObject(this)) target->AddObject(std::move(taken));
     scene_ = target;
     for (Transform* c : transform_->children()) c->gameObject()->MoveToScene(target);
 }
@@ -142,15 +137,13 @@ GameObject* GameObject::CreateIn(Scene* scene, std::string name, Transform* pare
     t->gameObject_ = raw;
     raw->components_.push_back(std::move(t));
     raw->scene_ = scene;
-    scene->objects_.push_back(std::move(go));
+    scene->AddObject(std::move(go));
     if (parent) raw->transform_->SetParent(parent, false);
     return raw;
 }
 
 void GameObject::EraseFromScene() {
-    auto& v = scene_->objects_;
-    auto it = std::find_if(v.begin(), v.end(), [this](const auto& p) { return p.get() == this; });
-    if (it != v.end()) v.erase(it);  // deletes this object
+    std::unique_ptr<GameObject> self = scene_->TakeObject(this);  // deletes this object on return
 }
 
 void GameObject::ReserveCopyIds(const GameObject* src, detail::IdTranslation& ids) {

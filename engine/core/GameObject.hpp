@@ -113,6 +113,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
+    size_t sceneSlot_ = 0;  // its place in its scene's list of objects
     std::vector<std::unique_ptr<Component>> components_;
 };
 

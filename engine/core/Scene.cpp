@@ -16,15 +16,39 @@ Scene::~Scene() {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
-        if (!o->transform()->parent()) roots.push_back(o.get());
+        if (o && !o->transform()->parent()) roots.push_back(o.get());
     return roots;
+}
+
+void Scene::AddObject(std::unique_ptr<GameObject> go) {
+    go->sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(go));
+}
+
+std::unique_ptr<GameObject> Scene::TakeObject(GameObject* go) {
+    const size_t slot = go->sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != go) return nullptr;
+    std::unique_ptr<GameObject> taken = std::move(objects_[slot]);
+    if (++holes_ > 32 && holes_ * 2 > objects_.size()) {
+        size_t kept = 0;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            if (!objects_[i]) continue;
+            if (i != kept) objects_[kept] = std::move(objects_[i]);
+            objects_[kept]->sceneSlot_ = kept;
+            ++kept;
+        }
+        objects_.resize(kept);
+        holes_ = 0;
+    }
+    return taken;
 }
 
 void ForEachLoadedObject(const std::function<void(GameObject*)>& visit) {
     Engine& e = Engine::Current();
     for (Scene* s : {e.activeScene(), e.persistentScene()}) {
         if (!s) continue;
-        for (size_t i = 0; i < s->objects().size(); ++i) visit(s->objects()[i].get());
+        for (size_t i = 0; i < s->objects().size(); ++i)
+            if (GameObject* go = s->objects()[i].get()) visit(go);
     }
 }
 

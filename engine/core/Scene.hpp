@@ -25,6 +25,7 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     std::vector<GameObject*> GetRootGameObjects() const;
+    /// Every object of the scene in the order they came; null where one has left since.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     bool isLoaded() const { return !building_; }
 
@@ -47,7 +48,12 @@ private:
     int buildIndex_;
     bool building_ = false;
     bool live_ = true;  // false for the template pool
+    void AddObject(std::unique_ptr<GameObject> go);
+    /// Takes the object out, found at its slot and leaving a hole that a later compaction closes,
+    /// so that tearing down a scene of many objects stays linear. Null when it is not here.
+    std::unique_ptr<GameObject> TakeObject(GameObject* go);
     std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t holes_ = 0;
     std::map<std::type_index, std::shared_ptr<void>> ext_;
 };
 

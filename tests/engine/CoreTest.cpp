@@ -257,6 +257,38 @@ TEST_F(CoreTest, DestroyIsDeferredAndHandlesTurnFalse) {
     EXPECT_EQ(GameObject::Find("victim"), nullptr);
 }
 
+TEST_F(CoreTest, ManyDestroyedAtOnceLeaveTheRestInTheirOrder) {
+    Engine e({{"A", nullptr}});
+    e.Boot(0);
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* go = GameObject::Create("o" + std::to_string(i));
+        go->AddComponent<Recorder>()->tagName = go->name;
+        all.push_back(go);
+    }
+    e.Step(dt);
+    for (int i = 0; i < 100; i += 2) Destroy(all[static_cast<size_t>(i)]);
+    e.Step(dt);
+    DontDestroyOnLoad(all[3]);
+    GameObject::Create("late")->AddComponent<Recorder>()->tagName = "late";
+    log.clear();
+    e.Step(dt);
+
+    std::vector<std::string> roots, updates, expected;
+    for (GameObject* go : e.activeScene()->GetRootGameObjects()) roots.push_back(go->name);
+    for (const std::string& s : log)
+        if (s.ends_with(".Update")) updates.push_back(s.substr(0, s.size() - 7));
+    for (int i = 1; i < 100; i += 2)
+        if (i != 3) expected.push_back("o" + std::to_string(i));
+    expected.push_back("late");
+    EXPECT_EQ(roots, expected);
+    expected.insert(expected.begin() + 1, "o3");  // kept, it still updates where it was
+    EXPECT_EQ(updates, expected);
+    EXPECT_EQ(GameObject::Find("o51"), all[51]);
+    EXPECT_EQ(GameObject::Find("o50"), nullptr);
+    EXPECT_EQ(e.persistentScene()->GetRootGameObjects(), std::vector<GameObject*>{all[3]});
+}
+
 TEST_F(CoreTest, DelayedDestroyAndInvoke) {
     Engine e({{"A", nullptr}});
     e.Boot(0);
