@@ -12,6 +12,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/CarController.hpp"
 
@@ -111,10 +112,24 @@ struct Yard {
 // The frame time each scene must stay within (optimised build), in microseconds.
 double GoalFor(int props) { return props <= 59 ? 40.0 : 200.0; }
 
+// Counts the allocations of the timed frames and reports them with the scene's figures.
+struct Report {
+    const Yard& yard;
+    long ours = g_allocations.load(), bullet = g_bulletAllocations.load();
+    void To(benchmark::State& state) const {
+        state.counters["allocs/frame"] = PerIteration(g_allocations, ours, state);
+        state.counters["bullet_allocs/frame"] = PerIteration(g_bulletAllocations, bullet, state);
+        state.counters["pairs"] = Physics::OverlappingPairCount();
+        state.counters["awake"] = yard.engine->activeScene()->Ext<PhysicsWorld>().awakeBodyCount();
+        state.counters["props"] = yard.props;
+        state.counters["goal_us"] = GoalFor(yard.props);
+    }
+};
+
 void BM_DrivingFrame(benchmark::State& state) {
     Yard s(static_cast<int>(state.range(0)));
     int frames = 0;
-    const long before = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
+    Report report{s};
     for (auto _ : state) {
         s.engine->Step(0.02f);  // one fixed step of 0.02 s and the frame around it
         if (++frames % 200 == 0) {
@@ -126,13 +141,21 @@ void BM_DrivingFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["allocs/frame"] = PerIteration(g_allocations, before, state);
-    state.counters["bullet_allocs/frame"] = PerIteration(g_bulletAllocations, bulletBefore, state);
-    state.counters["pairs"] = Physics::OverlappingPairCount();
-    state.counters["props"] = s.props;
-    state.counters["goal_us"] = GoalFor(s.props);
+    report.To(state);
 }
 BENCHMARK(BM_DrivingFrame)->Arg(59)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+// The car stopped among the props, which have come to rest: a steady frame allocates nothing.
+void BM_StandingFrame(benchmark::State& state) {
+    Yard s(static_cast<int>(state.range(0)));
+    s.car->throttleInput = 0.f;
+    s.car->brakeInput = 1.f;
+    s.engine->StepSeconds(5.f, 0.02f);
+    Report report{s};
+    for (auto _ : state) s.engine->Step(0.02f);
+    report.To(state);
+}
+BENCHMARK(BM_StandingFrame)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -336,6 +336,27 @@ TEST_F(PhysicsTest, InstantiatedCopiesHaveTheirOwnBodies) {
     EXPECT_NEAR(b->transform()->position().x, 3.f, 0.01f);
 }
 
+TEST_F(PhysicsTest, CopiesPlacedAfterInstantiateEnterWhereTheyStand) {
+    // The level loader copies a template and then poses the copy. Entered at the template's spot,
+    // every copy would meet every other one: a pair each, memory growing with the square.
+    Ground();
+    GameObject* cone = GameObject::CreateTemplate("Cone");
+    cone->AddComponent<Rigidbody>()->SetMass(3.f);
+    GameObject* mesh = GameObject::Create("Mesh", cone->transform());
+    mesh->transform()->localPosition = {0, 0.35f, 0};
+    mesh->AddComponent<BoxCollider>()->size = {0.4f, 0.7f, 0.4f};
+    GameObject* wall = GameObject::CreateTemplate("Wall");
+    wall->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    for (int i = 0; i < 300; ++i) {
+        GameObject* copy = Instantiate(i % 3 ? cone : wall, nullptr);
+        copy->transform()->SetPosition({static_cast<float>(i % 20) * 2.f - 20.f, 0.f, static_cast<float>(i / 20) * 2.f - 14.f});
+    }
+    EXPECT_EQ(Physics::OverlappingPairCount(), 0);  // nothing met on the way
+    Physics::SyncTransforms();
+    EXPECT_LE(Physics::OverlappingPairCount(), 200 + 10);  // each cone and the ground
+    EXPECT_GE(Physics::OverlappingPairCount(), 200);
+}
+
 TEST_F(PhysicsTest, ChildCollidersFormOneBody) {
     Ground();
     GameObject* cart = GameObject::Create("Cart");
