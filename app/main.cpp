@@ -4,6 +4,9 @@
 //   quellmark [--data DIR] [--content DIR]                     commands typed on standard input, paced to real time
 //   quellmark save-level DIR [N ...]   writes the level files of the level-design scenes into DIR
 //   quellmark record-ghost DIR N [--script FILE]   plays level N with the ghost recorder; saves into DIR
+//
+// Online settings (before run): --server-list URL, --server-list-fallback URL, --address-service URL,
+// --country-service URL; the relay key is $QUELLMARK_RELAY_KEY, else the relay's default.
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/resources/Resources.hpp"
+#include "online/OnlineServices.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/GhostRecordingTool.hpp"
 #include "scenes/LevelDesign.hpp"
@@ -25,7 +29,8 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: quellmark [--data DIR] [--content DIR] [run --script FILE]\n"
+    std::cerr << "usage: quellmark [--data DIR] [--content DIR] [--server-list URL] [--server-list-fallback URL]\n"
+                 "                 [--address-service URL] [--country-service URL] [run --script FILE]\n"
                  "       quellmark save-level DIR [LEVEL ...]\n"
                  "       quellmark record-ghost DIR LEVEL [--script FILE]\n";
     return runner::kBadScript;
@@ -78,7 +83,8 @@ int Session(engine::Engine& engine, bool run, std::ifstream& in, const std::stri
     runner::ScriptRunner r(engine, std::cout, runner::GameInput(), !run);
     if (!run) {
         std::cout << "quellmark: type one command a line (show, seconds S, frames N, click PATH, "
-                     "key down|up NAME, touch down [PATH]|up, drag X, slide PATH V, type PATH TEXT, expect PATH TEXT, hidden PATH, "
+                     "key down|up NAME, touch down [PATH]|up, drag X, slide PATH V, type PATH TEXT, choose PATH OPTION, "
+                     "expect PATH TEXT, hidden PATH, "
                      "until PATH TEXT [SECONDS], quit)\n";
         return r.RunTyped(0, "stdin");
     }
@@ -122,10 +128,15 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "record-ghost") return RecordGhost(argc, argv);
     std::string dataDir, contentDir, script;
     bool run = false;
+    online::OnlineSettings& settings = online::OnlineSettings::Current();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
         else if (a == "--content" && i + 1 < argc) contentDir = argv[++i];
+        else if (a == "--server-list" && i + 1 < argc) settings.serverList = argv[++i];
+        else if (a == "--server-list-fallback" && i + 1 < argc) settings.serverListFallback = argv[++i];
+        else if (a == "--address-service" && i + 1 < argc) settings.publicAddressService = argv[++i];
+        else if (a == "--country-service" && i + 1 < argc) settings.countryService = argv[++i];
         else if (a == "run") run = true;
         else if (a == "--script" && i + 1 < argc) script = argv[++i];
         else return Usage();
@@ -140,6 +151,7 @@ int main(int argc, char** argv) {
     if (run)
         if (int rc = OpenScript(script, in)) return rc;
 
+    if (const char* key = std::getenv("QUELLMARK_RELAY_KEY"); key && *key) settings.relayKey = key;
     engine::Application::SetPersistentDataPath(engine::Application::DefaultDataPath(dataDir));
     engine::Engine engine(scenes::GameBuildList());
     scenes::RegisterContent();

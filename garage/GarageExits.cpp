@@ -55,6 +55,7 @@ void GarageUI::HandOverOnlineWidgets() {
     VornickNetworkManager* network = vornickNetworkManager.get();
     if (!network) return;
     if (network->IsClientActive()) network->DisconectPlayers();
+    textDownloader = network->GetComponent<TextDownloader>();
     network->content = RoomContent;
     network->passwordWindow = PassWindow;
     network->IsGarage = true;
@@ -66,6 +67,13 @@ void GarageUI::HandOverOnlineWidgets() {
         });
     }
     network->SetParkingMode();
+    TextDownloader* downloader = textDownloader.get();
+    if (!downloader) return;
+    downloader->content = ServerContent;
+    downloader->RoomList = Rooms;
+    downloader->ServerList = Server;
+    downloader->DownloadServerInfo();
+    if (RetrievingServers) RetrievingServers->SetActive(true);
 }
 
 void GarageUI::SetparkingMode() {

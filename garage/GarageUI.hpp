@@ -25,6 +25,7 @@
 #include "engine/vehicle/OrbitCamera.hpp"
 #include "garage/AllowedCar.hpp"
 #include "online/AllowedCarOnline.hpp"
+#include "online/TextDownloader.hpp"
 #include "online/VornickNetworkManager.hpp"
 
 class CarCustomize;
@@ -91,6 +92,7 @@ public:
     engine::Ref<engine::Transform> RoomContent, ServerContent;
     engine::Ref<engine::GameObject> PassWindow;
     engine::Ref<VornickNetworkManager> vornickNetworkManager;  ///< null while the scene has none
+    engine::Ref<TextDownloader> textDownloader;                ///< on the network manager's object
     engine::Ref<engine::GameObject> Rooms, Server;
     engine::Ref<engine::Button> CreateRoom;
     engine::Ref<engine::GameObject> OnlineMapChoose, OpenRoomCreator;

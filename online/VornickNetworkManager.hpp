@@ -1,33 +1,73 @@
 #pragma once
-// The game's network manager: room list and relay connection. Online play is not built yet: what
-// the garage hands over is kept, the two room modes set their preference and limits, and the
-// network operations do nothing until there is a network to talk to.
+// The game's network manager: the relay connection, the garage's room list (public and private
+// tabs, asked for every refreshInterval seconds while the garage shows it), creating and joining
+// rooms, the player limits of the two online modes, and the reconnection when the relay is lost.
+//
+// A room's data is "MAP NAME|extra" for a public room and "MAP NAME|private" for a private one:
+// the password itself travels only in the create and join requests, and the relay compares it.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/net/NetworkManager.hpp"
+#include "engine/relay/RelayTransport.hpp"
 
-class VornickNetworkManager : public engine::Behaviour {
+class VornickNetworkManager : public engine::net::NetworkManager {
 public:
     ENGINE_COMPONENT(VornickNetworkManager)
-    /// True while the garage shows the room list, which is then requested every 3 s.
-    bool IsGarage = false;
-    /// Parent of the room rows (the garage's room list).
-    engine::Ref<engine::Transform> content;
-    /// The garage's password window for joining a private room.
-    engine::Ref<engine::GameObject> passwordWindow;
-    /// Players a room takes, and the scene the host opens for it.
-    int maxConnections = 2;
-    std::string onlineScene = "VsCarsScene";
 
-    /// Whether the networking library's client is running. None runs until online play is built.
-    bool IsClientActive() const { return false; }
-    /// Leaves the online session: stops the host, or the client. Nothing to stop until online play is built.
-    void DisconectPlayers() {}
-    /// Creates a room from the garage's room creator. No relay to create it on until online play is built.
-    void CreateRoom() {}
-    /// Free ride: "FreeRideMode" 1, six players.
+    /// The marker of a public room, and the one a private room carries in place of its password.
+    static constexpr const char* kPublicMarker = "extra";
+    static constexpr const char* kPrivateMarker = "private";
+
+    float refreshInterval = 3.f;                   ///< seconds between room-list requests
+    engine::Ref<engine::GameObject> rowTemplate;   ///< a room row; it carries a UIServerBrowserSlot
+    engine::Ref<engine::Transform> content;        ///< parent of the room rows
+    engine::Ref<engine::GameObject> passwordWindow;
+    engine::Ref<engine::relay::RelayTransport> relayTransport;  ///< empty: the one on this object
+    std::string password;       ///< marker of the private room last chosen in the list
+    bool publicPage = false;    ///< false lists public rooms, true private ones
+    bool IsGarage = false;      ///< room lists are asked for and shown only while true
+    int PublicCount = 0, PrivateCount = 0;
+    bool IsPublicRoom = true;   ///< the room to be created is public
+
+    void Start() override;
+    void OnStartClient() override;
+    /// A stopped client asks for the room list at once.
+    void OnStopClient() override;
+    const engine::MethodTable* GetMethodTable() const override;
+
+    /// Chooses the tab (false: public rooms), tints the tabs and asks for the list.
+    void SetRoomsFilter(bool public_);
+    void SetPublicRoom(bool isPublic);
+    /// Asks the relay for its rooms, when it has accepted this peer and the garage is shown.
+    void RequestServersList();
+    void OnRefreshServersList();
+    /// Filters, counts and shows the rooms of the relay's last list.
+    void UpdateListElements();
+    /// Hosts a room from the garage's room creator.
+    void CreateRoom();
+    /// Joins the private room chosen in the list with the password typed in the password window.
+    void JoinRoom();
+    /// The relay refused a join or a room: a password refusal says "WRONG PASS - TRY AGAIN".
+    void OnJoinRefused(engine::relay::JoinRefusal why);
+    void OnDisconectFromRelay();
     void SetFreeRide();
-    /// The two-player parking duel: "FreeRideMode" 0, two players, the lobby scene.
     void SetParkingMode();
+    /// A room row's button: the room's mode, then a public room is joined and a private one asks
+    /// for its password.
+    void JoinListedRoom(bool freeRide, uint32_t roomId, bool isPrivate);
+
+    /// Whether the networking library's client is running.
+    bool IsClientActive() const;
+    /// The relay transport in use, or null.
+    engine::relay::RelayTransport* Relay();
+
+    /// The two "|"-separated items a room's data starts with; false when it holds no "|".
+    static bool SplitRoomData(std::string_view data, std::string& mapName, std::string& marker);
+
+private:
+    bool reconnecting_ = false;
 };

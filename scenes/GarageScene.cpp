@@ -7,6 +7,9 @@
 #include "engine/vehicle/OrbitCamera.hpp"
 #include "garage/GarageUI.hpp"
 #include "levels/MapChooseScript.hpp"
+#include "online/CountryCodeManager.hpp"
+#include "online/Menu.hpp"
+#include "online/ToggleManager.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/LevelListContent.hpp"
 #include "scenes/LevelScenes.hpp"
@@ -33,6 +36,14 @@ std::function<void()> On(GarageUI& g, void (GarageUI::*method)()) {
     Ref<GarageUI> garage(&g);
     return [garage, method] {
         if (GarageUI* x = garage.get()) (x->*method)();
+    };
+}
+
+// A click handler that calls the network manager the garage found, while both exist.
+std::function<void()> OnNetwork(GarageUI& g, std::function<void(VornickNetworkManager&)> call) {
+    Ref<GarageUI> garage(&g);
+    return [garage, call] {
+        if (VornickNetworkManager* network = garage ? garage->vornickNetworkManager.get() : nullptr) call(*network);
     };
 }
 
@@ -141,6 +152,9 @@ void BuildMenuAndStats(Transform* canvas, GarageUI& g) {
     ui::PushButton(menuButtons->transform(), "Stats", "STATISTICS",
                    Then(On(g, &GarageUI::OpenUi), On(g, &GarageUI::UpdateGameStats)));
     ui::PushButton(menuButtons->transform(), "Rewards", "DAILY REWARDS", On(g, &GarageUI::ShowRewards));
+    ui::PushButton(menuButtons->transform(), "Name", "NAME & COUNTRY", [garage] {
+        if (garage && garage->PlayerNameUI) garage->PlayerNameUI->SetActive(true);
+    });
     ui::PushButton(menuButtons->transform(), "Close", "CLOSE", Shows(menu, false));
     g.MenuGo = menu;
 
@@ -197,7 +211,15 @@ GameObject* BuildOnline(Transform* canvas, GarageUI& g) {
     ui::PushButton(modes->transform(), "FreeRide", "FREE RIDE", On(g, &GarageUI::SetFreeRideMode));
     ui::PushButton(o, "NewRoom", "CREATE ROOM", On(g, &GarageUI::OpenRoomByMode));
 
+    // The name screen shows instead of the server list while the player has no name.
+    GameObject* namePanel = ui::Group(o, "NamePanel", false);
+    auto* menu = online->AddComponent<Menu>();
+    menu->menuObj = namePanel;
+    menu->playerNameField = ui::Field(namePanel->transform(), "Name", 16);
+
     GameObject* servers = GameObject::Create("Servers", o);
+    menu->serverBrowserObj = servers;
+    ui::PushButton(namePanel->transform(), "Ok", "OK", Then(Shows(namePanel, false), Shows(servers, true)));
     g.RetrievingServers = ui::Group(servers->transform(), "Retrieving", false);
     ui::Label(g.RetrievingServers->transform(), "Text", "RETRIEVING SERVERS...");
     g.ServerContent = GameObject::Create("Content", servers->transform())->transform();
@@ -209,6 +231,8 @@ GameObject* BuildOnline(Transform* canvas, GarageUI& g) {
     g.PublicCount = ui::Label(g.PublicRoom->transform(), "Count", "0");
     g.PrivateRoom = ui::Picture(r, "Private", "TabPrivate");
     g.PrivateCount = ui::Label(g.PrivateRoom->transform(), "Count", "0");
+    ui::PushButton(g.PublicRoom->transform(), "Show", "PUBLIC", OnNetwork(g, [](VornickNetworkManager& n) { n.SetRoomsFilter(false); }));
+    ui::PushButton(g.PrivateRoom->transform(), "Show", "PRIVATE", OnNetwork(g, [](VornickNetworkManager& n) { n.SetRoomsFilter(true); }));
     g.Retrieving = ui::Group(r, "Retrieving", false);
     ui::Label(g.Retrieving->transform(), "Text", "RETRIEVING ROOMS...");
     g.RoomContent = GameObject::Create("Content", r)->transform();
@@ -226,12 +250,32 @@ GameObject* BuildOnline(Transform* canvas, GarageUI& g) {
     g.RoomNameInput = ui::Field(creator->transform(), "RoomName", 16);
     ui::PushButton(creator->transform(), "UseMyName", "MY NAME", On(g, &GarageUI::SetInputRoomName));
     g.passField = ui::Field(creator->transform(), "Password", 16);
+    auto* toggles = creator->AddComponent<ToggleManager>();
+    Ref<ToggleManager> modes_(toggles);
+    toggles->Room = g.RoomNameInput;
+    toggles->Pass = g.passField;
+    toggles->PrivateGo = g.passField->gameObject();
+    toggles->Public = ui::PushButton(creator->transform(), "Public", "PUBLIC", Then([modes_] {
+        if (modes_) modes_->SetPublic();
+    }, OnNetwork(g, [](VornickNetworkManager& n) { n.SetPublicRoom(true); })));
+    toggles->Private = ui::PushButton(creator->transform(), "Private", "PRIVATE", Then([modes_] {
+        if (modes_) modes_->SetPrivate();
+    }, OnNetwork(g, [](VornickNetworkManager& n) { n.SetPublicRoom(false); })));
+    GameObject* share = ui::Group(creator->transform(), "Share", false);
+    ui::PushButton(share->transform(), "ShareNow", "SHARE", [modes_] {
+        if (modes_) modes_->ShareRoomDetailsNow();
+    });
+    ui::PushButton(share->transform(), "Copy", "COPY", [modes_] {
+        if (modes_) modes_->CopyToClipBoard();
+    });
+    toggles->ShareRoomDetails = share;
     g.CreateRoom = ui::PushButton(creator->transform(), "Create", "CREATE");
     ui::PushButton(creator->transform(), "Close", "CLOSE", Shows(creator, false));
     g.OpenRoomCreator = creator;
 
     GameObject* pass = ui::Group(o, "PassWindow", false);
     g.passEnterField = ui::Field(pass->transform(), "Password", 16);
+    ui::PushButton(pass->transform(), "Join", "JOIN", OnNetwork(g, [](VornickNetworkManager& n) { n.JoinRoom(); }));
     ui::PushButton(pass->transform(), "Close", "CLOSE", Shows(pass, false));
     g.PassWindow = pass;
 
@@ -243,8 +287,13 @@ GameObject* BuildOnline(Transform* canvas, GarageUI& g) {
 void BuildOverlays(Transform* canvas, GarageUI& g) {
     GameObject* name = ui::Group(canvas, "NameWindow", false);
     ui::Label(name->transform(), "Title", "ENTER YOUR NAME");
-    ui::Field(name->transform(), "Name", 16);
-    ui::PushButton(name->transform(), "Ok", "OK", Shows(name, false));
+    auto* identity = name->AddComponent<CountryCodeManager>();
+    identity->PlayerName = ui::Field(name->transform(), "Name", 16);
+    identity->CountryCode = GameObject::Create("Country", name->transform())->AddComponent<Dropdown>();
+    Ref<CountryCodeManager> confirm(identity);
+    ui::PushButton(name->transform(), "Ok", "OK", Then([confirm] {
+        if (confirm) confirm->SetNameAndCountry();
+    }, Shows(name, false)));
     g.PlayerNameUI = name;
 
     // The text sits on the first child of the banner's first child.

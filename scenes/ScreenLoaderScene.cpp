@@ -1,6 +1,7 @@
 #include "core/LoaderManager.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/LevelCatalogue.hpp"
+#include "scenes/NetworkContent.hpp"
 #include "scenes/ServicesContent.hpp"
 #include "scenes/UiBuild.hpp"
 
@@ -11,6 +12,7 @@ namespace scenes {
 void BuildScreenLoader(Scene&) {
     // The services every screen calls live from the first scene on.
     BuildPersistentServices();
+    BuildNetworkManager();
     BuildLevelCatalogue();
     GameObject* canvas = ui::Canvas("LoaderCanvas");
     ui::Label(canvas->transform(), "Title", "LOADING...");

@@ -1,5 +1,6 @@
 #include "app/runner/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <istream>
@@ -103,6 +104,7 @@ const Text* LabelOf(const GameObject* go) {
 // The text an object shows: what was typed into its input field, else its label.
 std::optional<std::string> TextOf(const GameObject* go) {
     if (const auto* field = go->GetComponent<InputField>()) return field->text();
+    if (const auto* list = go->GetComponent<Dropdown>()) return list->selected() ? list->selected()->text : std::string();
     if (const Text* t = LabelOf(go)) return t->text;
     return std::nullopt;
 }
@@ -152,6 +154,11 @@ void ScriptRunner::Show() {
                  << "\n";
         if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && i->fillAmount() < 1.f)
             out_ << "  fill   " << go->Path() << " " << i->fillAmount() << "\n";
+        if (auto* d = go->GetComponent<Dropdown>(); d && IsVisible(d)) {
+            const Dropdown::OptionData* o = d->selected();
+            out_ << "  choice " << go->Path() << " " << Quote(o ? o->text : "") << " (" << d->options.size() << " options)"
+                 << (o && !o->image.empty() ? " image " + o->image : "") << "\n";
+        }
         if (auto* tg = go->GetComponent<Toggle>(); tg && IsVisible(tg))
             out_ << "  toggle " << go->Path() << (tg->isOn() ? " on" : " off") << "\n";
         if (auto* s = go->GetComponent<Slider>(); s && IsVisible(s))
@@ -274,6 +281,20 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
         }
         field->Type(text);
         out_ << "> type " << w[1] << " " << Quote(field->text()) << "\n";
+    } else if (cmd == "choose") {
+        if (w.size() < 3) return bad("usage: choose PATH OPTION");
+        const std::string option = WordsFrom(w, 2);
+        GameObject* go = GameObject::Find(w[1]);
+        if (!go) return bad("no active object at " + Quote(w[1]));
+        auto* list = go->GetComponent<Dropdown>();
+        if (!list) return bad(Quote(w[1]) + " is not a dropdown");
+        auto at = std::find_if(list->options.begin(), list->options.end(), [&](const Dropdown::OptionData& o) { return o.text == option; });
+        if (at == list->options.end() || !IsReachable(list)) {
+            out_ << where << ": " << Quote(w[1]) << " offers no option " << Quote(option) << "\n";
+            return kFailed;
+        }
+        list->SetValue(static_cast<int>(at - list->options.begin()));
+        out_ << "> choose " << w[1] << " " << Quote(option) << "\n";
     } else {
         return bad("unknown command " + Quote(cmd));
     }

@@ -119,7 +119,18 @@ private:
 class Dropdown : public Behaviour {
 public:
     ENGINE_COMPONENT(Dropdown)
-    std::vector<std::string> options;
+    /// One choice: its text and, when it has one, its picture's sprite name.
+    struct OptionData {
+        std::string text;
+        std::string image;
+    };
+    std::vector<OptionData> options;
+    void ClearOptions() { options.clear(); }
+    void AddOptions(const std::vector<OptionData>& more) { options.insert(options.end(), more.begin(), more.end()); }
+    /// The option shown, or null when there is none.
+    const OptionData* selected() const {
+        return value_ >= 0 && static_cast<size_t>(value_) < options.size() ? &options[static_cast<size_t>(value_)] : nullptr;
+    }
     Event<int> onValueChanged;
     int value() const { return value_; }
     /// Selects an option (clamped to the list) and fires onValueChanged when it changes.

@@ -92,13 +92,9 @@ TEST_F(GarageUITest, TheBannerClosesSixSecondsAfterTheFirstNoticeOfARow) {
 }
 
 TEST_F(GarageUITest, RoomModesGoThroughTheNetworkManagerWhenThereIsOne) {
-    engine::Ref<VornickNetworkManager> network;
-    Boot([&] {
-        engine::GameObject* go = engine::GameObject::Create("NetworkManager");
-        network = go->AddComponent<VornickNetworkManager>();
-        engine::DontDestroyOnLoad(go);
-    });
-    ASSERT_TRUE(network);
+    Boot();
+    engine::Ref<VornickNetworkManager> network(dynamic_cast<VornickNetworkManager*>(engine::net::NetworkManager::singleton.get()));
+    ASSERT_TRUE(network) << "the loading scene made it";
     EXPECT_EQ(Garage().vornickNetworkManager.get(), network.get());
     EXPECT_TRUE(network->IsGarage);
     EXPECT_EQ(network->content.get(), Garage().RoomContent.get());
@@ -107,6 +103,7 @@ TEST_F(GarageUITest, RoomModesGoThroughTheNetworkManagerWhenThereIsOne) {
     Garage().SetFreeRideMode();
     EXPECT_EQ(PrefKeys::FreeRideMode.Get(), 1);
     EXPECT_EQ(network->maxConnections, 6);
+    EXPECT_EQ(network->Relay()->roomSize, 6);
     Garage().OpenRoomByMode();
     EXPECT_TRUE(Garage().OpenRoomCreator->activeSelf());
     EXPECT_FALSE(Garage().OnlineMapChoose->activeSelf());
@@ -119,6 +116,7 @@ TEST_F(GarageUITest, RoomModesGoThroughTheNetworkManagerWhenThereIsOne) {
     Garage().SetparkingMode();
     EXPECT_EQ(PrefKeys::FreeRideMode.Get(), 0);
     EXPECT_EQ(network->maxConnections, 2);
+    EXPECT_EQ(network->Relay()->roomSize, 2);
     Garage().OpenRoomByMode();
     EXPECT_TRUE(Garage().OnlineMapChoose->activeSelf());
     EXPECT_FALSE(Garage().OpenRoomCreator->activeSelf());
@@ -126,7 +124,7 @@ TEST_F(GarageUITest, RoomModesGoThroughTheNetworkManagerWhenThereIsOne) {
 }
 
 TEST_F(GarageUITest, WithoutANetworkManagerTheRoomModesChangeNothing) {
-    Boot();
+    Boot([] { engine::Destroy(engine::net::NetworkManager::singleton->gameObject()); });
     EXPECT_FALSE(Garage().vornickNetworkManager);
     PrefKeys::FreeRideMode.Set(0);
     Garage().SetFreeRideMode();
