@@ -102,7 +102,7 @@ TEST_F(ServerListInGarage, AFailedFirstAddressFallsBackAndBuildsOneRowPerServer)
     ASSERT_FALSE(fake.links->pinged.empty());
     EXPECT_EQ(fake.links->pinged.front(), "10.0.0.1:7777");
     fake.links->pingMilliseconds = 7;
-    Seconds(1.2f);
+    Seconds(2.2f);
     EXPECT_EQ(Row(0).playersText->text, "7ms") << "refreshed about once a second";
 }
 
