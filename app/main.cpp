@@ -82,7 +82,7 @@ int OpenScript(const std::string& script, std::ifstream& in) {
 int Session(engine::Engine& engine, bool run, std::ifstream& in, const std::string& script) {
     runner::ScriptRunner r(engine, std::cout, runner::GameInput(), !run);
     if (!run) {
-        std::cout << "quellmark: type one command a line (show, seconds S, frames N, click PATH, "
+        std::cout << "quellmark: type one command a line (show, show map, seconds S, frames N, click PATH, "
                      "key down|up NAME, touch down [PATH]|up, drag X, slide PATH V, type PATH TEXT, choose PATH OPTION, "
                      "expect PATH TEXT, hidden PATH, "
                      "until PATH TEXT [SECONDS], quit)\n";

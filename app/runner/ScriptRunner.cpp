@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "app/runner/ShowMap.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/net/Transport.hpp"
@@ -241,8 +242,16 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
     } else if (cmd == "slide") {
         return Slide(w, where);
     } else if (cmd == "show") {
-        if (!need(1, "show")) return kBadScript;
-        Show();
+        if (w.size() == 1) {
+            Show();
+        } else if (w[1] == "map" && w.size() <= 3) {
+            float width = kMapWidth;
+            if (w.size() == 3 && (!ParseSeconds(w[2], width) || width < 4.f || width > 2000.f))
+                return bad("show map wants a width of 4 to 2000 metres, got " + Quote(w[2]));
+            PrintMap(out_, width);
+        } else {
+            return bad("usage: show | show map [METRES]");
+        }
     } else if (cmd == "expect") {
         if (w.size() < 3) return bad("usage: expect PATH TEXT");
         const std::string want = WordsFrom(w, 2);
