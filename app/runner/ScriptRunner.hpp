@@ -2,8 +2,7 @@
 // Drives the game headless on the fixed clock from a script a person can read:
 //   frames N | seconds S | click PATH | key down|up NAME | touch down [PATH] | touch up | drag X |
 //   slide PATH V | type PATH TEXT | choose PATH OPTION | show | show map [METRES] |
-//   expect PATH TEXT | hidden PATH |
-//   until PATH TEXT [SECONDS] | quit
+//   expect PATH TEXT | hidden PATH | until PATH TEXT [SECONDS] | quit
 // A touch on a PATH holds that button (a pedal, an arrow) until the finger lifts, or presses the
 // area there (the garage's turntable, a list, the steering wheel); `drag X` moves the finger to
 // the fraction X of the screen's width while it is down.
