@@ -169,6 +169,8 @@ public:
 
     /// The shown car's customisation component, or null.
     CarCustomize* ShownCar() const;
+    /// The offline catalogue's model of the shown car (the template, not the car on show), or null.
+    engine::GameObject* ShownModel() const { return OfflineModelOf(currentID); }
 
 private:
     /// Start steps that hand the online widgets to the network manager; skipped without one.

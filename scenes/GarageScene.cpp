@@ -11,6 +11,7 @@
 #include "online/Menu.hpp"
 #include "online/ToggleManager.hpp"
 #include "scenes/BuildList.hpp"
+#include "scenes/GarageTurntable.hpp"
 #include "scenes/LevelListContent.hpp"
 #include "scenes/LevelScenes.hpp"
 #include "scenes/SceneBuild.hpp"
@@ -63,12 +64,8 @@ std::function<void()> Then(std::function<void()> first, std::function<void()> se
     };
 }
 
-// The turntable with the car's spawn point, the light, and the orbit camera with one target per panel.
+// The turntable with the car's spawn point, and the orbit camera with one target per panel.
 void BuildShowroom(GarageUI& g) {
-    GameObject* sun = GameObject::Create("Directional Light");
-    sun->transform()->SetLocalEulerAngles({50.f, -30.f, 0.f});
-    sun->AddComponent<Light>()->intensity = 1.f;
-
     GameObject* room = GameObject::Create("Showroom");
     AddBox(room->transform(), "Floor", {0.f, -0.5f, 0.f}, {30.f, 1.f, 30.f}, MakeMaterial("GarageFloor", {0.3f, 0.3f, 0.32f}));
     AddBox(room->transform(), "Turntable", {0.f, 0.05f, 0.f}, {8.f, 0.1f, 8.f}, MakeMaterial("Turntable", {0.5f, 0.5f, 0.55f}));
@@ -327,6 +324,7 @@ void BuildGarage(Scene&) {
     BuildPanels(c, *garage);
     BuildMenuAndStats(c, *garage);
     BuildModes(c, *garage, BuildOnline(c, *garage), BuildLevelList(c));
+    BuildGarageTurntable(*garage, c);
     BuildOverlays(c, *garage);
 }
 

@@ -6,6 +6,7 @@
 #include "core/SettingsManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/vehicle/MobileControls.hpp"
+#include "engine/vehicle/SteeringWheel.hpp"
 #include "levels/CanvasManager.hpp"
 #include "scenes/UiBuild.hpp"
 
@@ -138,7 +139,9 @@ void BuildControls(Transform* root) {
     controls->leftButton = ui::PushButton(arrows->transform(), "Left", "<")->gameObject();
     controls->rightButton = ui::PushButton(arrows->transform(), "Right", ">")->gameObject();
     controls->steeringArrows = arrows;
-    controls->steeringWheel = Hidden(ui::PushButton(go->transform(), "SteeringWheel", "WHEEL")->gameObject());
+    GameObject* wheel = ui::Picture(go->transform(), "SteeringWheel", "SteeringWheel")->gameObject();
+    wheel->AddComponent<SteeringWheel>();
+    controls->steeringWheel = Hidden(wheel);
 }
 
 }  // namespace

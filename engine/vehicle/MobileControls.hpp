@@ -1,6 +1,6 @@
 #pragma once
 // The vehicle kit's on-screen controls: a gas button (gradual or plain), a brake, and steering by
-// arrow buttons or by a steering wheel. Which steering shows is the kit's setting
+// arrow buttons or by a steering wheel (a SteeringWheel on its object). Which steering shows is the kit's setting
 // VehicleSettings::mobileController; which gas button shows is up to the game, which switches
 // the two objects.
 #include "engine/core/Component.hpp"

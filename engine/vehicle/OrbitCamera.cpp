@@ -10,7 +10,10 @@ void OrbitCamera::LateUpdate() {
     Transform* t = target.get();
     if (!t) return;
     angle = Mathf::Repeat(angle + degreesPerSecond * Time::deltaTime, 360.f);
-    const Vector3 offset = Quaternion::Euler({0.f, angle, 0.f}) * Vector3{0.f, height, -distance};
+    // The orbit turns with the rig the camera is mounted on (the garage's turntable pivot).
+    const Transform* rig = transform()->parent();
+    const Quaternion frame = rig ? rig->rotation() : Quaternion::identity();
+    const Vector3 offset = frame * (Quaternion::Euler({0.f, angle, 0.f}) * Vector3{0.f, height, -distance});
     transform()->SetPosition(t->position() + offset);
     transform()->LookAt(t->position());
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/ui/PointerEvents.hpp"
 #include "engine/vehicle/MobileControls.hpp"
+#include "engine/vehicle/SteeringWheel.hpp"
 #include "engine/vehicle/VehicleSettings.hpp"
 #include "scenes/UiBuild.hpp"
 
@@ -68,4 +71,36 @@ TEST(MobileControls, GradualGasRisesWhileHeldAndAHiddenPedalCountsForNothing) {
     p.brake->PointerDown();
     p.controls->gameObject()->SetActive(false);
     EXPECT_FLOAT_EQ(m.brake, 0.f) << "controls that go away release their pedals";
+}
+
+TEST(MobileControls, TheSteeringWheelSteersAsFarAsTheFingerTurnsItAndSpringsBack) {
+    Pad p;
+    GameObject* go = GameObject::Create("SteeringWheel");
+    auto* wheel = go->AddComponent<SteeringWheel>();
+    p.controls->steeringWheel = go;
+    VehicleSettings::mobileController = MobileController::SteeringWheel;
+    p.e.Step(0.02f);
+    const MobileInputs& m = VehicleSettings::mobile;
+    const float w = static_cast<float>(Screen::width);
+    ASSERT_TRUE(EventSystem::PointerDown(go, {0.5f * w, 300.f}));
+    p.e.Step(0.02f);
+    // Half of full lock to the right, then far past full lock to the left.
+    EventSystem::PointerMove({(0.5f + wheel->dragToFullLock / 2.f) * w, 300.f});
+    p.e.Step(0.02f);
+    p.e.Step(0.02f);
+    EXPECT_NEAR(m.steer, 0.5f, 1e-4f);
+    EXPECT_NEAR(wheel->angle(), 100.f, 1e-3f);
+    EventSystem::PointerMove({0.f, 300.f});
+    p.e.Step(0.02f);
+    p.e.Step(0.02f);
+    EXPECT_FLOAT_EQ(m.steer, -1.f) << "no further than full lock";
+    EventSystem::PointerUp();
+    p.e.StepFrames(30, 0.02f);  // 0.6 s at 350 degrees a second
+    EXPECT_FLOAT_EQ(wheel->angle(), 0.f);
+    EXPECT_FLOAT_EQ(m.steer, 0.f);
+    VehicleSettings::mobileController = MobileController::TouchScreen;
+    p.e.Step(0.02f);
+    p.right->PointerDown();
+    p.e.Step(0.02f);
+    EXPECT_FLOAT_EQ(m.steer, 1.f) << "with the arrows chosen, the arrows steer again";
 }
