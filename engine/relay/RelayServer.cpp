@@ -88,6 +88,10 @@ bool RelayServer::Start(const RelayConfig& config) {
         error_ = "cannot bind " + config.bindAddress + ":" + std::to_string(config.port);
         return false;
     }
+    // Room for a short stall with thousands of peers sending: a full buffer drops datagrams, and
+    // every drop costs a retransmission a round trip or more later. The system caps the size.
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
     port_ = host_->address.port;
     return true;
 }
@@ -101,6 +105,7 @@ void RelayServer::Stop() {
     host_ = nullptr;
     sessions_.clear();
     rooms_.clear();
+    awaitingHello_.clear();
 }
 
 void RelayServer::Service(uint32_t timeoutMs) {
@@ -119,11 +124,13 @@ void RelayServer::Service(uint32_t timeoutMs) {
         }
         got = enet_host_check_events(host_, &e);
     }
+    // Sessions wait in the order they came, so only the oldest few are looked at per call.
     const double now = now_();
-    std::vector<Session*> late;
-    for (auto& [id, s] : sessions_)
-        if (!s->welcomed && now - s->since > config_.helloSeconds) late.push_back(s.get());
-    for (Session* s : late) Close(*s, Refusal::NoHello, "no hello in time");
+    while (!awaitingHello_.empty() && now - awaitingHello_.front().first > config_.helloSeconds) {
+        auto it = sessions_.find(awaitingHello_.front().second);
+        awaitingHello_.pop_front();
+        if (it != sessions_.end() && !it->second->welcomed) Close(*it->second, Refusal::NoHello, "no hello in time");
+    }
     enet_host_flush(host_);
 }
 
@@ -136,6 +143,7 @@ void RelayServer::OnConnect(ENetPeer* peer) {
     peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(s->id));
     // Quiet peers are dropped by ENet's own timeout; a dead host must not hold its room for long.
     enet_peer_timeout(peer, 0, 3000, 8000);
+    awaitingHello_.emplace_back(s->since, s->id);
     sessions_[s->id] = std::move(s);
 }
 

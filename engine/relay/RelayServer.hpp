@@ -4,6 +4,7 @@
 // key within a few seconds, sends at a capped rate, hosts one room at a time, and gives up a room
 // after a few wrong passwords. Frames go only between a room's host and its clients.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +73,7 @@ private:
     std::function<double()> now_;
     std::map<uint32_t, std::unique_ptr<Session>> sessions_;
     std::map<uint32_t, std::unique_ptr<Room>> rooms_;
+    std::deque<std::pair<double, uint32_t>> awaitingHello_;  ///< (connected at, session), oldest first
     uint32_t nextSession_ = 1;
     uint32_t nextRoom_ = 1;
     uint64_t forwarded_ = 0;
