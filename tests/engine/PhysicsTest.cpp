@@ -410,26 +410,36 @@ TEST_F(PhysicsTest, ResizedTriggerKeepsItsOverlapWithoutANewEnter) {
 
 TEST_F(PhysicsTest, RestingBodySleepsAndItsTriggerStillHearsItStay) {
     Ground();
-    GameObject* spot = Box("Spot", {0, 0.5f, 0}, {3, 1, 3}, true);
+    GameObject* spot = Box("Spot", {0, 0.25f, 0}, {3, 0.5f, 3}, true);
     auto* spotProbe = spot->AddComponent<Probe>();
     GameObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
     auto* crateProbe = crate->AddComponent<Probe>();
     Rigidbody* rb = Body(crate);
+    // A second sleeper carries a sensor that reaches over the crate (above the spot), as a parked
+    // car's sensors do.
+    GameObject* van = Box("Van", {2.5f, 0.5f, 0}, {1, 1, 1});
+    Body(van);
+    GameObject* sensor = Box("Sensor", {1.f, 0.85f, 0}, {1.4f, 0.3f, 0.6f}, true);
+    sensor->transform()->SetParent(van->transform());
+    auto* sensorProbe = sensor->AddComponent<Probe>();
     Steps(200);  // at rest for well over the two seconds it takes to fall asleep
     EXPECT_EQ(world().awakeBodyCount(), 0);
     EXPECT_EQ(rb->velocity(), Vector3::zero());
-    int stays = spotProbe->stays;
+    int stays = spotProbe->stays, sensorStays = sensorProbe->stays;
     Steps(10);
     EXPECT_EQ(spotProbe->stays, stays + 10);  // a sleeper inside still stays, every step
+    EXPECT_EQ(sensorProbe->stays, sensorStays + 10);
+    EXPECT_EQ(sensorProbe->events, std::vector<std::string>{"enter Crate"});
     EXPECT_EQ(spotProbe->events, std::vector<std::string>{"enter Crate"});
     EXPECT_EQ(crateProbe->collisions.size(), 1u);  // the landing, once
 
     // Woken and pushed out, it leaves the trigger; the ground it kept touching is no new collision.
-    rb->SetVelocity({6, 0, 0});
+    rb->SetVelocity({-6, 0, 0});
     Steps(40);
     EXPECT_EQ(spotProbe->events, (std::vector<std::string>{"enter Crate", "exit Crate"}));
+    EXPECT_EQ(sensorProbe->events, (std::vector<std::string>{"enter Crate", "exit Crate"}));
     EXPECT_EQ(crateProbe->collisions.size(), 1u);
-    EXPECT_GT(crate->transform()->position().x, 2.f);
+    EXPECT_LT(crate->transform()->position().x, -2.f);
 }
 
 TEST_F(PhysicsTest, SleepingBodyWakesWhenTouchedPushedMovedOrLeftWithoutSupport) {
