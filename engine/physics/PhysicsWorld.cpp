@@ -46,6 +46,26 @@ void ColliderPose(const Collider* c, Vector3& pos, Quaternion& rot) {
     rot = c->transform()->rotation();
 }
 
+// Where the collider's box sits on its body, from the local poses between them: a cheap test of
+// whether a script moved it there.
+void PoseOnBody(const Collider* c, Vector3 centre, const Transform* body, Vector3& pos, Quaternion& rot) {
+    pos = centre;
+    rot = Quaternion::identity();
+    for (const Transform* t = c->transform(); t && t != body; t = t->parent()) {
+        pos = t->localRotation * Vector3::Scale(pos, t->localScale) + t->localPosition;
+        rot = t->localRotation * rot;
+    }
+}
+
+// The collider's pose relative to its body's, in Bullet's frame: a child of the body's compound.
+btTransform ChildTransform(const Collider* c, const Transform* body) {
+    Vector3 p;
+    Quaternion q;
+    ColliderPose(c, p, q);
+    Quaternion invBody = Quaternion::Inverse(body->rotation());
+    return bt::ToBt(invBody * (p - body->position()), invBody * q);
+}
+
 // What a Bullet object stands for.
 struct Info {
     Rigidbody* body = nullptr;
@@ -211,6 +231,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& cs, bool hierarchyChanged) 
             cs.size = size;
             cs.scale = scale;
             rb->state_.ptr->dirty = true;
+        } else {
+            Vector3 p;
+            Quaternion q;
+            PoseOnBody(c, centre, rb->transform(), p, q);
+            if (!(p == cs.onBodyPos && q == cs.onBodyRot)) MoveOnBody(cs, *rb->state_.ptr);
         }
         cs.layer = c->gameObject()->layer;
         return;
@@ -242,6 +267,17 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& cs, bool hierarchyChanged) 
 
 // ---- bodies ----
 
+void PhysicsWorld::Impl::MoveOnBody(ColliderState& cs, BodyState& bs) {
+    PoseOnBody(cs.owner, cs.centre, bs.owner->transform(), cs.onBodyPos, cs.onBodyRot);
+    if (bs.dirty || !bs.inWorld) return;  // rebuilt before the step anyway
+    auto at = std::find(bs.members.begin(), bs.members.end(), static_cast<Collider*>(cs.owner));
+    if (at == bs.members.end()) return;
+    WakeAround(bs.body.get());  // what rested on the part as it was
+    bs.compound->updateChildTransform(static_cast<int>(at - bs.members.begin()), ChildTransform(cs.owner, bs.owner->transform()));
+    world.updateSingleAabb(bs.body.get());
+    bs.body->activate(true);
+}
+
 void PhysicsWorld::Impl::BuildBody(BodyState& bs) {
     Rigidbody* rb = bs.owner;
     btRigidBody* body = bs.body.get();
@@ -253,18 +289,12 @@ void PhysicsWorld::Impl::BuildBody(BodyState& bs) {
     bs.members.clear();
     bs.shapes.clear();
     bs.compound = std::make_unique<btCompoundShape>(true);
-    Transform* bt0 = rb->transform();
-    Vector3 bodyPos = bt0->position();
-    Quaternion invBody = Quaternion::Inverse(bt0->rotation());
     for (ColliderState* cs : bs.attached) {
         if (cs->mode != Attach::Compound) continue;
-        Vector3 p;
-        Quaternion q;
-        ColliderPose(cs->owner, p, q);
         bs.shapes.emplace_back(MakeBox(cs->size, cs->scale));
-        // The child's pose relative to the body, in Bullet's frame.
-        bs.compound->addChildShape(bt::ToBt(invBody * (p - bodyPos), invBody * q), bs.shapes.back().get());
+        bs.compound->addChildShape(ChildTransform(cs->owner, rb->transform()), bs.shapes.back().get());
         bs.members.push_back(cs->owner);
+        PoseOnBody(cs->owner, cs->centre, rb->transform(), cs->onBodyPos, cs->onBodyRot);
     }
     bool solid = !bs.members.empty();
     if (!bs.empty) bs.empty = std::make_unique<btEmptyShape>();

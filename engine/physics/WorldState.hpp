@@ -33,8 +33,10 @@ struct ColliderState {
     std::unique_ptr<btBoxShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static rigid body or trigger object (mode Own)
     Vector3 centre, size, scale;                // as last built
-    Vector3 pos;
+    Vector3 pos;                                // where it stands (mode Own)
     Quaternion rot;
+    Vector3 onBodyPos;                          // where it sits on its body (mode Compound)
+    Quaternion onBodyRot;
     bool placed = false;
     int layer = 0;
 };
@@ -155,6 +157,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     static bool SteppedAwake(const btCollisionObject* o);
     bool ColliderSteppedAwake(ObjectId collider) const;
     void BuildBody(detail::BodyState& bs);
+    void MoveOnBody(detail::ColliderState& cs, detail::BodyState& bs);
     void SyncBody(detail::BodyState& bs);
     void Sync();
     void Gather();

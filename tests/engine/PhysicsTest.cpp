@@ -376,6 +376,25 @@ TEST_F(PhysicsTest, ChildCollidersFormOneBody) {
     EXPECT_EQ(hit.collider->transform()->parent(), cart->transform());
 }
 
+TEST_F(PhysicsTest, ColliderMovedOnASleepingBodyTakesItsShapeAlongAndWakesIt) {
+    Ground();
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform()->SetPosition({0, 0.5f, 0});
+    Rigidbody* rb = Body(cart, 10);
+    GameObject* part = Box("Part", {0, 0.5f, 0}, {1, 1, 1});
+    part->transform()->SetParent(cart->transform());
+    Steps(200);
+    ASSERT_EQ(world().awakeBodyCount(), 0);
+    part->transform()->localPosition = {3, 0, 0};
+    Steps(1);
+    EXPECT_EQ(world().awakeBodyCount(), 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody(), rb);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->name(), "Ground");
+}
+
 TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
     Ground();
     GameObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
