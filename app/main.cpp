@@ -84,6 +84,7 @@ int Session(engine::Engine& engine, bool run, std::ifstream& in, const std::stri
     if (!run) {
         std::cout << "quellmark: type one command a line (show, show map, seconds S, frames N, click PATH, "
                      "key down|up NAME, touch down [PATH]|up, drag X, slide PATH V, type PATH TEXT, choose PATH OPTION, "
+                     "pick PATH R G B [A], "
                      "expect PATH TEXT, hidden PATH, "
                      "until PATH TEXT [SECONDS], quit)\n";
         return r.RunTyped(0, "stdin");

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "core/MusicController.hpp"
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/ui/WaypointIndicator.hpp"
 #include "garage/PelkChangableSpoiler.hpp"
+#include "garage/PlateHandler.hpp"
 #include "garage/WheelCatalogue.hpp"
+#include "online/NetworkCustomize.hpp"
+#include "online/Test.hpp"
 
 using engine::Color;
 
@@ -20,6 +26,26 @@ constexpr std::array<Color, 6> kWayPointColors{
     Color{1.f, 243 / 255.f, 45 / 255.f},         Color{1.f, 158 / 255.f, 35 / 255.f},
     Color{1.f, 40 / 255.f, 180 / 255.f},         Color{107 / 255.f, 81 / 255.f, 1.f},
 };
+
+Color Opaque(float r, float g, float b) { return {r, g, b, 1.f}; }
+
+float Floored(float channel) { return std::max(channel, CarCustomize::kLeastChannel); }
+
+void BuySound() {
+    if (MusicController* music = MusicController::Instance.get()) music->Buy();
+}
+
+// Colour of material slot `slot` of `renderer`, when it has one.
+void SetSlotColor(engine::MeshRenderer* renderer, int slot, Color color) {
+    if (!renderer || slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size())) return;
+    if (const engine::MaterialPtr& m = renderer->sharedMaterials[static_cast<size_t>(slot)]) m->SetMainColor(color);
+}
+
+std::string SlotName(const engine::MeshRenderer* renderer, int slot) {
+    if (!renderer || slot < 0 || slot >= static_cast<int>(renderer->sharedMaterials.size())) return {};
+    const engine::MaterialPtr& m = renderer->sharedMaterials[static_cast<size_t>(slot)];
+    return m ? m->name : std::string();
+}
 
 int WheelCount() {
     const WheelCatalogue* wheels = WheelCatalogue::Instance();
@@ -77,18 +103,68 @@ CarCustomize::CarCustomize(const CarCustomize& o)
 
 void CarCustomize::Awake() {
     PlayerProfile::Load();
-    if (auto it = PlayerProfile::CarCustomizationData.find(CarID); it != PlayerProfile::CarCustomizationData.end())
-        SettedData = it->second;
+    TakeStoredRecord();
     if (!carController) carController = GetComponent<engine::CarController>();
     WayPointColor = kWayPointColors;
 }
 
+bool CarCustomize::TakeStoredRecord() {
+    auto it = PlayerProfile::CarCustomizationData.find(CarID);
+    if (it == PlayerProfile::CarCustomizationData.end()) return false;
+    SettedData = it->second;
+    return true;
+}
+
 void CarCustomize::Start() {
-    if (auto it = PlayerProfile::CarCustomizationData.find(CarID); it != PlayerProfile::CarCustomizationData.end()) {
-        SettedData = it->second;
+    const NetworkCustomize* network = GetComponent<NetworkCustomize>();
+    if (network && !network->hasAuthority) StartRemoteCar();
+    else if (network) StartOwnOnlineCar();
+    else StartOfflineCar();
+}
+
+void CarCustomize::StartRemoteCar() { engine::Debug::Log("TIENE AUTH CAR CUSTOMIZE " + gameObject()->name); }
+
+void CarCustomize::ColorWayPoints() const {
+    size_t i = 0;
+    for (const ::Test* player : engine::FindObjectsOfType<::Test>()) {
+        if (i >= WayPointColor.size()) break;
+        if (auto* marker = player->GetComponent<engine::WaypointIndicator>())
+            marker->boundaryBoxColor = marker->onScreenSpriteColor = marker->offScreenSpriteColor = WayPointColor[i];
+        ++i;
+    }
+}
+
+void CarCustomize::StartOwnOnlineCar() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene || scene->name() != "VsCarsScene") ColorWayPoints();
+    PlayerProfile::Load();
+    TakeStoredRecord();
+    // Online a fitted wheel 0 reads as "none chosen": the default wheel shows.
+    ApplyTires(SettedData && SettedData->LastTires >= 1 ? SettedData->LastTires : DefaultTire);
+    SetSpoiler(SettedData ? SettedData->LastSpoiler : 0);
+    // The online model's colour stands for the player's paint, but right after a start it may
+    // still be the model's own: a stored paint wins, and the model's colour is stored only when
+    // none is.
+    if (HasStoredColor()) {
+        DefaultColor = TempColor = Opaque(SettedData->BodyR, SettedData->BodyG, SettedData->BodyB);
+        ApplyColor();
+    } else {
+        ApplyDefaultColor();
+    }
+    if (HasStoredRimColor()) RimColor = Opaque(SettedData->RimR, SettedData->RimG, SettedData->RimB);
+    ApplyWheelColor(RimColor);
+    ApplyGlassTintColor(SettedData ? Opaque(SettedData->TintR, SettedData->TintG, SettedData->TintB) : Color::black());
+}
+
+void CarCustomize::StartOfflineCar() {
+    const bool owned = TakeStoredRecord();
+    // The stored rim colour is the player's; the model's RimColor only lasts the run.
+    const bool storedRim = owned && HasStoredRimColor();
+    if (owned) {
+        if (storedRim) RimColor = Opaque(SettedData->RimR, SettedData->RimG, SettedData->RimB);
         if (Contains(SettedData->OwnedTires, SettedData->LastTires)) ApplyWheelAndColor(RimColor, FittedTire());
         else ApplyWheelAndColor(Color::white(), DefaultTire);
-        TintColor = {SettedData->TintR, SettedData->TintG, SettedData->TintB, 1.f};
+        TintColor = Opaque(SettedData->TintR, SettedData->TintG, SettedData->TintB);
     } else {
         TintColor = Color::black();
         RimColor = Color::white();
@@ -96,17 +172,32 @@ void CarCustomize::Start() {
         if (!CanHaveSpoiler) SetSpoiler(0);
     }
     if (HasStoredColor()) {
-        DefaultColor = TempColor = {SettedData->BodyR, SettedData->BodyG, SettedData->BodyB, 1.f};
+        DefaultColor = TempColor = Opaque(SettedData->BodyR, SettedData->BodyG, SettedData->BodyB);
         ApplyColor();
     } else {
-        RimColor = Color::white();
+        if (!storedRim) RimColor = Color::white();
         ApplyDefaultColor();
     }
+    ShowStoredPlate();
     SetSpoiler(SettedData && Contains(SettedData->OwnedSpoilers, SettedData->LastSpoiler) ? SettedData->LastSpoiler : 0);
     if (!CanHaveSpoiler) SetSpoiler(0);
     ApplyGlassTintColor(TintColor);
     ApplyWheelColor(RimColor);
+    SetDriverMaterials();
     if (IsTestDrive && carController) carController->canControl = true;
+}
+
+std::optional<engine::NamedFields::Field> CarCustomize::FieldNamed(std::string_view name) {
+    static const engine::FieldEntry<CarCustomize> table[] = {
+        {"DefaultColor", &CarCustomize::DefaultColor}, {"TempColor", &CarCustomize::TempColor},
+        {"RimColor", &CarCustomize::RimColor},         {"DefaultRimColor", &CarCustomize::DefaultRimColor},
+        {"TintColor", &CarCustomize::TintColor},       {"CanHaveSpoiler", &CarCustomize::CanHaveSpoiler},
+        {"CarID", &CarCustomize::CarID},               {"CarPrice", &CarCustomize::CarPrice},
+        {"DefaultTire", &CarCustomize::DefaultTire},   {"speed", &CarCustomize::speed},
+        {"accel", &CarCustomize::accel},               {"handle", &CarCustomize::handle},
+        {"brake", &CarCustomize::brake},
+    };
+    return engine::FindField<CarCustomize>(*this, table, name);
 }
 
 // ---- body colour ----
@@ -115,27 +206,45 @@ bool CarCustomize::HasStoredColor() const {
     return SettedData && SettedData->BodyR > 0.f && SettedData->BodyG > 0.f && SettedData->BodyB > 0.f;
 }
 
+bool CarCustomize::HasStoredRimColor() const {
+    return SettedData && SettedData->RimR > 0.f && SettedData->RimG > 0.f && SettedData->RimB > 0.f;
+}
+
 engine::Material* CarCustomize::BodyMaterialAt(int slot) const {
     engine::MeshRenderer* body = BodyRenderer.get();
     if (!body || slot < 0 || slot >= static_cast<int>(body->sharedMaterials.size())) return nullptr;
     return body->sharedMaterials[static_cast<size_t>(slot)].get();
 }
 
-void CarCustomize::PaintBody(Color color, int slot) {
-    if (engine::Material* m = BodyMaterialAt(slot)) m->SetMainColor(color);
+void CarCustomize::PaintBody(Color color, PaintRule rule) {
+    if (!IsMultiMaterialPaint) {
+        SetSlotColor(BodyRenderer.get(), BodyOrder, color);
+        return;
+    }
+    // The first renderer of a multi-material body may carry the paint in another slot than the rest.
+    int first = MultiPos;
+    if (rule == PaintRule::Stored) first = BodyOrder;
+    if (rule == PaintRule::Bought)
+        first = SlotName(BodyRenderer.get(), 0) == SlotName(BodyRenderer.get(), BodyOrder) ? 0 : MultiPos;
+    for (size_t i = 0; i < BodyMultiRenderer.size(); ++i) SetSlotColor(BodyMultiRenderer[i].get(), i == 0 ? first : MultiPos, color);
+}
+
+void CarCustomize::StoreBodyColor(Color color) {
+    if (!SettedData) return;
+    SettedData->BodyR = Floored(color.r);
+    SettedData->BodyG = Floored(color.g);
+    SettedData->BodyB = Floored(color.b);
 }
 
 void CarCustomize::ApplyColor(Color color) {
     if (!BodyRenderer) return;
     if (SettedData) {
-        SettedData->BodyR = color.r;
-        SettedData->BodyG = color.g;
-        SettedData->BodyB = color.b;
+        StoreBodyColor(color);
         if (engine::Material* m = BodyMaterialAt(0)) SettedData->Smooth = m->GetFloat("_Smoothness");
     }
     DefaultColor = color;
     Save();
-    PaintBody(DefaultColor, BodyOrder);
+    PaintBody(DefaultColor, PaintRule::Bought);
 }
 
 void CarCustomize::ApplyColor() {
@@ -144,9 +253,14 @@ void CarCustomize::ApplyColor() {
         DefaultColor.r = SettedData->BodyR;
         DefaultColor.g = SettedData->BodyG;
         DefaultColor.b = SettedData->BodyB;
-        if (engine::Material* m = BodyMaterialAt(0)) SettedData->Smooth = m->GetFloat("_Smoothness");
+        // The smoothness bought with a stored paint goes back on the material; without one, the
+        // material's own is what the record takes.
+        if (engine::Material* m = BodyMaterialAt(0)) {
+            if (HasStoredColor()) m->SetFloat("_Smoothness", SettedData->Smooth);
+            else SettedData->Smooth = m->GetFloat("_Smoothness");
+        }
     }
-    PaintBody(DefaultColor, BodyOrder);
+    PaintBody(DefaultColor, PaintRule::Stored);
     Save();
 }
 
@@ -164,25 +278,54 @@ void CarCustomize::RestoreColor() {
         DefaultColor.g = SettedData->BodyG;
         DefaultColor.b = SettedData->BodyB;
         if (engine::Material* m = BodyMaterialAt(0)) m->SetFloat("_Smoothness", SettedData->Smooth);
-        PaintBody(DefaultColor, BodyOrder);
+        PaintBody(DefaultColor, PaintRule::Bought);
         return;
     }
     if (engine::Material* m = BodyMaterialAt(0)) m->SetFloat("_Smoothness", SettedData ? SettedData->Smooth : 1.f);
-    if (SettedData) {
-        SettedData->BodyR = DefaultColor.r;
-        SettedData->BodyG = DefaultColor.g;
-        SettedData->BodyB = DefaultColor.b;
-    }
-    PaintBody(DefaultColor, BodyOrder);
+    StoreBodyColor(DefaultColor);
+    PaintBody(DefaultColor, PaintRule::Bought);
     Save();
 }
 
 void CarCustomize::ApplyTempColor(Color color) {
     TempColor = color;
-    PaintBody(color, BodyOrder);
+    PaintBody(color, PaintRule::Preview);
+}
+
+void CarCustomize::ApplyNewTempColor(Color color, float smooth) {
+    engine::MeshRenderer* body = BodyRenderer.get();
+    if (!body) return;
+    const bool multi = IsMultiMaterialPaint && SlotName(body, 0) == SlotName(body, BodyOrder) && MultiPos >= 0 &&
+                       MultiPos < static_cast<int>(BodyMaterial.size()) && BodyMaterial[static_cast<size_t>(MultiPos)];
+    auto dress = [&](engine::Material& m) {
+        m.SetMainColor(color);
+        m.SetFloat("_Smoothness", smooth);
+    };
+    if (!multi) {
+        dress(*body->material());
+        return;
+    }
+    // Each renderer a copy of its own, so another player's paint stays on that player's car.
+    for (const auto& renderer : BodyMultiRenderer) {
+        if (!renderer) continue;
+        renderer->SetMaterial(std::make_shared<engine::Material>(*BodyMaterial[static_cast<size_t>(MultiPos)]));
+        dress(*renderer->sharedMaterial());
+    }
 }
 
 // ---- glass ----
+
+void CarCustomize::PaintGlass(Color color) {
+    const float alpha = TintMaterial ? TintMaterial->color().a : 1.f;
+    const Color tint{color.r, color.g, color.b, alpha};
+    if (!IsMultiMaterialGlass) {
+        if (engine::MeshRenderer* glass = GlassRenderer.get(); glass && glass->sharedMaterial())
+            glass->sharedMaterial()->SetMainColor(tint);
+        return;
+    }
+    for (size_t i = 0; i < GlassMultiRenderer.size(); ++i)
+        SetSlotColor(GlassMultiRenderer[i].get(), i == 0 ? GlassOrder : MultiPosGlass, tint);
+}
 
 void CarCustomize::ApplyGlassTintColor(Color color) {
     if (SettedData) {
@@ -191,10 +334,14 @@ void CarCustomize::ApplyGlassTintColor(Color color) {
         SettedData->TintB = color.b;
     }
     TintColor = {color.r, color.g, color.b, TintColor.a};
-    const float alpha = TintMaterial ? TintMaterial->color().a : 1.f;
-    if (engine::MeshRenderer* glass = GlassRenderer.get(); glass && glass->sharedMaterial())
-        glass->sharedMaterial()->SetMainColor({color.r, color.g, color.b, alpha});
+    PaintGlass(color);
     Save();
+}
+
+void CarCustomize::ApplyGlassTempTintColor(Color color) {
+    PaintGlass(color);
+    if (IsMultiMaterialGlass && !GlassMultiRenderer.empty() && GlassMultiRenderer[0])
+        engine::Debug::Log(GlassMultiRenderer[0]->gameObject()->name);
 }
 
 // ---- wheels ----
@@ -209,37 +356,108 @@ int CarCustomize::FittedTire() const {
     return DefaultTire;
 }
 
-const engine::GameObject* CarCustomize::WheelModel(int TireID) const {
-    const WheelCatalogue* wheels = WheelCatalogue::Instance();
-    if (!wheels || TireID < 0 || TireID >= static_cast<int>(wheels->wheels.size())) {
-        engine::Debug::LogWarning(CarModel + ": wheel " + std::to_string(TireID) + " is not in the wheel catalogue");
-        return nullptr;
-    }
-    return wheels->wheels[static_cast<size_t>(TireID)].wheel.get();
+namespace {
+
+engine::MeshRenderer* RimOf(const engine::GameObject* wheel) {
+    if (!wheel || wheel->transform()->childCount() < 2) return nullptr;
+    return wheel->transform()->GetChild(1)->gameObject()->GetComponent<engine::MeshRenderer>();
 }
 
-void CarCustomize::ColorRimOf(int TireID, Color color) const {
-    const engine::GameObject* wheel = WheelModel(TireID);
-    if (!wheel || wheel->transform()->childCount() < 2) return;
-    auto* rim = wheel->transform()->GetChild(1)->gameObject()->GetComponent<engine::MeshRenderer>();
-    if (rim && rim->sharedMaterial()) rim->sharedMaterial()->SetMainColor(color);
+}  // namespace
+
+const engine::GameObject* CarCustomize::UsableWheel(int TireID) {
+    const WheelCatalogue* wheels = WheelCatalogue::Instance();
+    if (!wheels || TireID < 0 || TireID >= static_cast<int>(wheels->wheels.size())) {
+        engine::Debug::LogWarning("Wheel " + std::to_string(TireID) + " is not in the wheel catalogue");
+        return nullptr;
+    }
+    const engine::GameObject* wheel = wheels->wheels[static_cast<size_t>(TireID)].wheel.get();
+    if (!RimOf(wheel)) {
+        engine::Debug::LogWarning("Wheel " + std::to_string(TireID) + " of the wheel catalogue has no model with a rim");
+        return nullptr;
+    }
+    return wheel;
+}
+
+engine::CarController* CarCustomize::Controller() const {
+    return carController ? carController.get() : GetComponent<engine::CarController>();
+}
+
+engine::MaterialPtr CarCustomize::RimMaterial() {
+    if (rimMaterial_) return rimMaterial_;
+    // Starts as the rim this car was built with.
+    engine::MaterialPtr start;
+    if (const engine::CarController* car = Controller())
+        if (const engine::Transform* pivot = car->FrontLeftWheelTransform.get(); pivot && pivot->childCount() > 0)
+            if (const engine::MeshRenderer* rim = RimOf(pivot->GetChild(pivot->childCount() - 1)->gameObject()))
+                start = rim->sharedMaterial();
+    rimMaterial_ = start ? std::make_shared<engine::Material>(*start) : engine::MakeMaterial("Rim");
+    rimMaterial_->name = CarModel + " Rim";
+    return rimMaterial_;
+}
+
+void CarCustomize::DressRims() {
+    const engine::CarController* car = Controller();
+    if (!car) return;
+    const engine::MaterialPtr rim = RimMaterial();
+    for (const auto* slot : {&car->FrontLeftWheelTransform, &car->FrontRightWheelTransform, &car->RearLeftWheelTransform,
+                             &car->RearRightWheelTransform}) {
+        const engine::Transform* pivot = slot->get();
+        // The newest child is the fitted wheel; a replaced one goes at the end of the frame.
+        if (!pivot || pivot->childCount() == 0) continue;
+        if (engine::MeshRenderer* r = RimOf(pivot->GetChild(pivot->childCount() - 1)->gameObject())) r->SetSharedMaterial(rim);
+    }
 }
 
 void CarCustomize::ApplyTires(int TireID) {
-    const engine::GameObject* wheel = WheelModel(TireID);
-    auto* car = GetComponent<engine::CarController>();
-    if (wheel && car) car->ChangeWheels(wheel, true);
+    const engine::GameObject* wheel = UsableWheel(TireID);
+    engine::CarController* car = Controller();
+    if (!wheel || !car) return;
+    car->ChangeWheels(wheel, true);
+    DressRims();
 }
 
 void CarCustomize::ApplyWheelAndColor(Color color, int TireID) {
-    ColorRimOf(TireID, color);
-    const engine::GameObject* wheel = WheelModel(TireID);
-    if (wheel && carController) carController->ChangeWheels(wheel, true);
+    RimMaterial()->SetMainColor(color);
+    ApplyTires(TireID);
 }
 
 void CarCustomize::ApplyWheelColor(Color color) {
-    ColorRimOf(FittedTire(), color);
+    RimMaterial()->SetMainColor(color);
+    DressRims();
     RimColor = color;
+}
+
+void CarCustomize::SetWheelColor(Color color) {
+    if (SettedData) {
+        SettedData->RimR = Floored(color.r);
+        SettedData->RimG = Floored(color.g);
+        SettedData->RimB = Floored(color.b);
+    }
+    RimColor = color;
+    ApplyWheelColor(color);
+    Save();
+}
+
+void CarCustomize::BuyTires(int id) {
+    if (!UsableWheel(id)) return;
+    LastTires = id;
+    BuySound();
+    if (SettedData) {
+        SettedData->LastTires = id;
+        SettedData->TiresID = id;
+        SettedData->OwnedTires.push_back(id);
+    }
+    ApplyTires(id);
+    Save();
+}
+
+void CarCustomize::SelectTires(int id) {
+    if (!UsableWheel(id)) return;
+    LastTires = id;
+    if (SettedData) SettedData->LastTires = id;
+    ApplyTires(id);
+    Save();
 }
 
 void CarCustomize::BuyDefTires() {
@@ -266,6 +484,24 @@ void CarCustomize::SetSpoiler(int id) {
     for (int k = 0; k < entries && k < point->childCount(); ++k) point->GetChild(k)->gameObject()->SetActive(k == id);
 }
 
+void CarCustomize::BuySpoiler(int id) {
+    BuySound();
+    engine::Debug::Log("BOUTGH SPOILER ID " + std::to_string(id));
+    LastSpoiler = id;
+    if (SettedData) {
+        SettedData->OwnedSpoilers.push_back(id);
+        SettedData->LastSpoiler = id;
+    }
+    Save();
+}
+
+void CarCustomize::SetDefaultSpoiler(int id) {
+    LastSpoiler = id;
+    if (SettedData) SettedData->LastSpoiler = id;
+    SetSpoiler(id);
+    Save();
+}
+
 void CarCustomize::SetDriverMaterials(int id) {
     const int skins = static_cast<int>(std::min(SkinsBodyMaterials.size(), SkinsHelmetMaterials.size()));
     if (skins == 0) return;
@@ -281,6 +517,26 @@ void CarCustomize::SetDriverMaterials(int id) {
 }
 
 void CarCustomize::SetDriverMaterials() { SetDriverMaterials(PrefKeys::DriverSkin.Get()); }
+
+// ---- plate ----
+
+void CarCustomize::ShowStoredPlate() {
+    if (PlateHandler* plate = GetComponent<PlateHandler>()) plate->RestorePlateText();
+}
+
+void CarCustomize::SetPlateType(bool isEUPlate) {
+    if (PlateHandler* plate = GetComponent<PlateHandler>()) plate->IsEuPlate = isEUPlate;
+    if (SettedData) SettedData->PlateType = isEUPlate ? 0 : 1;
+    Save();
+}
+
+void CarCustomize::SavePlateTextAndType(int type, const std::string& text) {
+    if (SettedData) {
+        SettedData->PlateText = text;
+        SettedData->PlateType = type;
+    }
+    Save();
+}
 
 // ---- ownership ----
 
@@ -303,8 +559,25 @@ void CarCustomize::BuyCar() {
     Save();
 }
 
+void CarCustomize::BuyCarByID(int ID) {
+    if (CheckCarOwned(ID)) return;
+    PlayerProfile::CarCustomizationData[ID] = std::make_shared<Record>();
+    engine::Debug::Log("BOUGHT " + std::to_string(ID) + "CAR by Reward");
+    Save();
+}
+
 void CarCustomize::ForcedBuyCar() {
     if (!CheckCarOwned()) BuyCar();
+}
+
+void CarCustomize::UpgradeEngine() {
+    if (SettedData) ++SettedData->engine;
+    Save();
+}
+
+void CarCustomize::UpgradeBrake() {
+    if (SettedData) ++SettedData->brake;
+    Save();
 }
 
 void CarCustomize::Save() {

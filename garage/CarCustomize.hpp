@@ -10,18 +10,21 @@
 // Fields set in scenes/CarModels.cpp (CarModel).
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/PlayerProfile.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/NamedFields.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/vehicle/CarController.hpp"
 
-class CarCustomize : public engine::Behaviour {
+class CarCustomize : public engine::Behaviour, public engine::NamedFields {
 public:
     ENGINE_COMPONENT(CarCustomize)
     using Record = PlayerProfile::CarCustomization;
@@ -71,13 +74,16 @@ public:
 
     /// Reloads the profile, takes the stored record when owned, finds the controller.
     void Awake() override;
-    /// Applies the record: wheels and rims, body paint, spoiler, glass tint.
+    /// Another player's online car: a log line only (its look is replicated). The player's own
+    /// online car and every offline car: applies the record (wheels and rims, body paint,
+    /// spoiler, glass tint, plate).
     void Start() override;
+    std::optional<engine::NamedFields::Field> FieldNamed(std::string_view name) override;
 
-    // Body colour.
+    // Body colour. Stored channels are floored at kLeastChannel (see there).
     /// A paint purchase: stores `color` in the record, saves, and paints it.
     void ApplyColor(engine::Color color);
-    /// Paints the stored body colour; saves.
+    /// Paints the stored body colour with the stored smoothness; saves.
     void ApplyColor();
     /// Stores and paints DefaultColor.
     void ApplyDefaultColor();
@@ -86,33 +92,62 @@ public:
     void RestoreColor();
     /// A paint preview; nothing is stored.
     void ApplyTempColor(engine::Color color);
+    /// Another player's body colour and smoothness, on this car's own material copies; nothing is stored.
+    void ApplyNewTempColor(engine::Color color, float smooth);
     /// True when the record holds a body colour (every channel above 0).
     bool HasStoredColor() const;
+    /// True when the record holds a rim colour (every channel above 0).
+    bool HasStoredRimColor() const;
 
-    // Glass, wheels, spoilers, driver.
+    // Glass.
     /// Stores the tint in the record, applies it (keeping the material's alpha) and saves.
     void ApplyGlassTintColor(engine::Color color);
-    /// Fits wheel `TireID` of the wheel catalogue; an entry without a model changes nothing.
+    /// A tint preview, or another player's tint: the material(s) only, alpha kept.
+    void ApplyGlassTempTintColor(engine::Color color);
+
+    // Wheels and rims. The rims of this car are drawn with a material of its own, so that a rim
+    // colour never shows on another car. A wheel entry without a model or rim changes nothing.
+    /// Fits wheel `TireID` of the wheel catalogue.
     void ApplyTires(int TireID);
-    /// Colours the rim of wheel `TireID` and fits it.
+    /// Colours this car's rims and fits wheel `TireID`.
     void ApplyWheelAndColor(engine::Color color, int TireID);
-    /// Colours the rim of the fitted wheel (the record's LastTires); RimColor = color.
+    /// Colours this car's rims; RimColor = color. Nothing is stored.
     void ApplyWheelColor(engine::Color color);
+    /// Stores the rim colour, applies it and saves.
+    void SetWheelColor(engine::Color color);
+    /// A wheel purchase: records `id` as owned and fitted, fits it, saves.
+    void BuyTires(int id);
+    /// Fits an owned wheel and records it as fitted; saves.
+    void SelectTires(int id);
     /// Fits DefaultTire and records it as owned; saves.
     void BuyDefTires();
+
+    // Spoilers and driver.
     /// Shows spoiler child `id` (none for an id out of range; none ever without CanHaveSpoiler).
     void SetSpoiler(int id);
+    /// A spoiler purchase: records `id` as owned and fitted; saves. The shown spoiler stays.
+    void BuySpoiler(int id);
+    /// Records `id` as fitted and shows it; saves.
+    void SetDefaultSpoiler(int id);
     /// Driver skin `id` on the driver's renderers, each as its own material; an id without a
     /// skin falls back to 0 with a log line.
     void SetDriverMaterials(int id);
     /// The skin of the preference "DriverSkin".
     void SetDriverMaterials();
 
-    // Ownership.
+    // Plate record (the plate itself is the PlateHandler's).
+    void SetPlateType(bool isEUPlate);
+    void SavePlateTextAndType(int type, const std::string& text);
+
+    // Ownership and upgrades.
     /// Makes CarID owned with this car's record; saves. The caller checks it is not owned yet.
     void BuyCar();
+    /// A car given as a reward: `ID` becomes owned with a new record; nothing when owned already.
+    void BuyCarByID(int ID);
     /// BuyCar when CarID is not owned yet.
     void ForcedBuyCar();
+    void UpgradeEngine();
+    void UpgradeBrake();
     /// On a spawned car of an owned index, puts this record under its index; then saves the profile.
     void Save();
     bool CheckCarOwned(int id) const;
@@ -129,14 +164,37 @@ public:
 
     /// The record's LastTires when it is a wheel of the catalogue, else DefaultTire (with a log line).
     int FittedTire() const;
+    /// The model of wheel entry `TireID` when it has one with a rim (child 1 drawn with a mesh);
+    /// null, with a log line, otherwise.
+    static const engine::GameObject* UsableWheel(int TireID);
+    /// The material this car's rims are drawn with.
+    engine::MaterialPtr RimMaterial();
+
+    /// The least value a stored colour channel takes. A stored body or rim colour counts only
+    /// when every channel is above 0, so a bought black or pure red is stored with its zero
+    /// channels raised to this, far below what a screen can tell apart.
+    static constexpr float kLeastChannel = 1.f / 4096.f;
 
 private:
+    /// Which slots a body operation paints on a multi-material body.
+    enum class PaintRule { Stored, Bought, Preview };
+    void StartRemoteCar();
+    void StartOwnOnlineCar();
+    void StartOfflineCar();
+    /// Takes the stored record when CarID is owned; true when it is.
+    bool TakeStoredRecord();
+    void ColorWayPoints() const;
     /// The body material in slot BodyOrder; null without a body renderer or slot.
     engine::Material* BodyMaterialAt(int slot) const;
-    void PaintBody(engine::Color color, int slot);
-    /// A wheel catalogue entry that has a model; null (with a log line) otherwise.
-    const engine::GameObject* WheelModel(int TireID) const;
-    void ColorRimOf(int TireID, engine::Color color) const;
+    void PaintBody(engine::Color color, PaintRule rule);
+    void StoreBodyColor(engine::Color color);
+    void PaintGlass(engine::Color color);
+    engine::CarController* Controller() const;
+    /// Puts this car's rim material on the rims of the wheels it has fitted.
+    void DressRims();
+    /// Shows the plate type and text the record holds, without writing anything.
+    void ShowStoredPlate();
     bool SpawnedCar() const { return !gameObject()->isTemplate(); }
     mutable bool tireWarned_ = false;  ///< a stored wheel outside the catalogue is logged once per car
+    engine::MaterialPtr rimMaterial_;   ///< made on first use; never copied to another car
 };

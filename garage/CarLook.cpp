@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "garage/CarCustomize.hpp"
+#include "garage/PlateHandler.hpp"
 
 using namespace engine;
 
@@ -41,12 +42,31 @@ const GameObject* FittedWheel(const GameObject& car) {
     return pivot->GetChild(pivot->childCount() - 1)->gameObject();
 }
 
+// The index of the spoiler child shown; "none" when none is, or when the one shown draws nothing.
 std::string SpoilerShown(const CarCustomize& look) {
     const Transform* point = look.SpoilerSpawnPoint.get();
     if (point)
         for (int i = 0; i < point->childCount(); ++i)
-            if (point->GetChild(i)->gameObject()->activeSelf()) return std::to_string(i);
+            if (const GameObject* spoiler = point->GetChild(i)->gameObject(); spoiler->activeSelf())
+                return spoiler->GetComponentInChildren<MeshRenderer>() ? std::to_string(i) : "none";
     return "none";
+}
+
+// The plate in use and the text it shows.
+std::string PlateShown(const GameObject& car) {
+    const auto* plate = car.GetComponent<PlateHandler>();
+    if (!plate) return "-";
+    const bool usa = plate->Plates[1] && plate->Plates[1]->activeSelf();
+    for (const auto& text : plate->Texts)
+        if (text && text->gameObject()->activeInHierarchy()) return std::string(usa ? "USA" : "EU") + " \"" + text->text + "\"";
+    return usa ? "USA" : "EU";
+}
+
+// The driver's suit, by its material's name.
+std::string DriverShown(const CarCustomize& look) {
+    for (const auto& body : look.DriverBodyMaterials)
+        if (body && body->sharedMaterial()) return "\"" + body->sharedMaterial()->name + "\"";
+    return "-";
 }
 
 }  // namespace
@@ -61,8 +81,7 @@ std::string DescribeCarLook(const GameObject& car) {
     line += " rim " + ColorOf(rim ? rim->gameObject()->GetComponent<MeshRenderer>() : nullptr, 0, false);
     line += " wheel \"" + (wheel ? WithoutCloneSuffix(wheel->name) : std::string("-")) + "\"";
     line += " spoiler " + SpoilerShown(*look);
-    const auto& record = look->SettedData;
-    line += std::string(" plate ") + (record && record->PlateType != 0 ? "USA" : "EU");
-    line += " " + (record && record->PlateText ? "\"" + *record->PlateText + "\"" : std::string("-"));
+    line += " plate " + PlateShown(car);
+    line += " driver " + DriverShown(*look);
     return line;
 }

@@ -10,7 +10,7 @@
 //   GarageInfo.cpp      information strip, specs panel, title hop, statistics and career
 //   GarageExits.cpp     test drive, fades, online-room widgets, menu and rewards openers
 //   GaragePayment.cpp   coin payment, coin count-ups, notification banner
-//   GaragePanels.cpp    the customisation panels and their camera
+//   GaragePanels.cpp    the customisation panels, their camera and their purchases
 // Fields set in scenes/GarageScene.cpp (BuildGarage).
 #include <array>
 #include <functional>
@@ -29,6 +29,7 @@
 #include "online/VornickNetworkManager.hpp"
 
 class CarCustomize;
+class PlateHandler;
 
 class GarageUI : public engine::Behaviour {
 public:
@@ -164,8 +165,45 @@ public:
     void ShowNotification(const std::string& text);
     void CloseNotification();
 
-    // Customisation panels (GaragePanels.cpp).
+    // Customisation panels (GaragePanels.cpp). Purchases pay through CheckCoins and land on the
+    // shown car (whose record is the stored one) and on the offline and online models of its index.
+    /// Turns the camera to panel `id` (0 car, 1 wheels, 2 paint, 3 plate, 4 spoiler, 5 tint) and
+    /// shows that panel's canvas only. Any panel but the plate's drops a plate preview.
     void OpenPanelSetCamera(int id);
+    void OpenWheelStore();
+    void OpenPaintStore();
+    void OpenPlate();
+    /// Refused, with a notice, for a car that cannot carry a spoiler.
+    void OpenSpoilers();
+    void OpenGlassTint();
+    void NextWheels();
+    void PrevWheels();
+    void NextSpoiler();
+    void PrevSpoiler();
+    /// The buy button: buys what the open panel offers.
+    void BuyModeSwitch();
+    /// The select button: chooses an owned item of the open panel.
+    void SelectModeSwitch();
+    void BuyWheels();
+    void BuyPaint();
+    void BuyPlate();
+    void BuyTint();
+    void BuySpoiler();
+    /// Fits the owned wheel under view; a wheel not owned is refused.
+    void SelectWheels();
+    void SelectSpoiler();
+    /// Plate type previews on the shown car; only a purchase stores a type.
+    void SetEuPlate();
+    void SetUSAPlate();
+    /// Paint preview on the shown car.
+    void ApplyTempColor(engine::Color color);
+    /// The rim colour: free, applied and stored at once.
+    void ApplyWheelColor(engine::Color color);
+    /// Tint preview on the shown car.
+    void ApplyGlassColor(engine::Color color);
+    /// The shown car's plates show the plate input, upper-cased (each frame while PlateEdit).
+    void UpdatePlateText();
+    void Update() override;
 
     /// The shown car's customisation component, or null.
     CarCustomize* ShownCar() const;
@@ -191,4 +229,14 @@ private:
     int CarCount() const;
     engine::GameObject* PriceBox() const;  ///< the parent of priceText
     engine::GameObject* LockIcon() const;  ///< child 1 of Locked
+    /// Customisation component of the offline and the online model of the shown index, or null.
+    CarCustomize* OfflineLook() const;
+    PlateHandler* ShownPlate() const;
+    CarCustomize* OnlineLook() const;
+    /// The shown car and both models, those that exist, in that order.
+    std::vector<engine::GameObject*> PurchaseTargets() const;
+    /// What both wheel arrows do once they know the wheel to show.
+    void StepWheels(int id);
+    /// Counter, buttons, lock and price of the wheel or spoiler under view (`owned`, `price`).
+    void ShowItemUnderView(engine::Text* counter, const std::string& count, bool owned, int price);
 };

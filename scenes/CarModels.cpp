@@ -7,7 +7,9 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/TextMesh.hpp"
 #include "garage/CarCustomize.hpp"
+#include "garage/PlateHandler.hpp"
 #include "levels/CarControllerAdditions.hpp"
 #include "scenes/SceneBuild.hpp"
 
@@ -22,7 +24,7 @@ using engine::Vector3;
 namespace {
 
 constexpr int kCarLayer = 8;
-constexpr int kSpoilerCount = 3;
+constexpr int kSpoilerCount = 4;  ///< entry 0 is no spoiler
 constexpr float kBrakePerKg = 12.f;
 
 struct CarSpec {
@@ -39,19 +41,24 @@ struct CarSpec {
     Color paint;  ///< the model's own colour (every channel above 0, so that it counts as a stored paint)
     int price;    ///< coins
     float statSpeed, statBrake, statAccel, statHandle;  ///< the garage's bars, 0..1
+    int defaultTire;      ///< the wheel it comes with
+    bool canHaveSpoiler;
+    bool twoToneBody;     ///< the roof is a second body renderer with a paint material of its own
+    bool rearWindows;     ///< a second glass renderer behind the cabin
 };
 
 // Four sizes, from a city hatchback to a van. A new player's 2000 coins buy nothing but the first
-// car, which is free; the next one takes a few won levels.
+// car, which is free; the next one takes a few won levels. The SUV's roof is painted apart from
+// its body; the van carries no spoiler and has rear windows besides its cabin glass.
 const CarSpec kCars[] = {
     {"Kiro Hatch", {1.7f, 0.7f, 3.8f}, 0.55f, 0.25f, 0.74f, 1.2f, 0.33f, 1000.f, 3800.f, 55.f, {0.85f, 0.15f, 0.1f},
-     0, 0.45f, 0.55f, 0.5f, 0.8f},
+     0, 0.45f, 0.55f, 0.5f, 0.8f, 0, true, false, false},
     {"Vela Sedan", {1.8f, 0.75f, 4.6f}, 0.6f, 0.25f, 0.8f, 1.4f, 0.35f, 1300.f, 4500.f, 60.f, {0.15f, 0.3f, 0.8f},
-     3000, 0.6f, 0.65f, 0.6f, 0.7f},
+     3000, 0.6f, 0.65f, 0.6f, 0.7f, 0, true, false, false},
     {"Torra SUV", {2.0f, 0.95f, 4.9f}, 0.7f, 0.35f, 0.88f, 1.5f, 0.4f, 1800.f, 6000.f, 58.f, {0.2f, 0.2f, 0.22f},
-     6000, 0.55f, 0.7f, 0.75f, 0.55f},
+     6000, 0.55f, 0.7f, 0.75f, 0.55f, 2, true, true, false},
     {"Brum Van", {2.1f, 1.5f, 5.4f}, 0.4f, 0.3f, 0.9f, 1.8f, 0.38f, 2200.f, 6500.f, 50.f, {0.92f, 0.92f, 0.9f},
-     12000, 0.4f, 0.8f, 0.65f, 0.4f},
+     12000, 0.4f, 0.8f, 0.65f, 0.4f, 0, false, false, true},
 };
 
 // A wheel model: child 0 the tyre, child 1 the rim (the rim colour goes there).
@@ -82,7 +89,106 @@ void AddLights(GameObject* car, const CarSpec& s) {
     }
 }
 
-GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
+MaterialPtr PaintMaterial(const std::string& name, Color color) {
+    MaterialPtr m = MakeMaterial(name, color);
+    m->SetFloat("_Smoothness", 0.6f);
+    m->SetFloat("_Metallic", 0.4f);
+    return m;
+}
+
+// The body (and, on a two-tone car, the roof), and the glass with its tint material.
+void AddBodyAndGlass(GameObject* car, CarCustomize* look, const CarSpec& s) {
+    const std::string name = s.name;
+    GameObject* shell = AddBox(car->transform(), "Body", {0.f, s.clearance + s.body.y / 2.f, 0.f}, s.body,
+                               PaintMaterial(name + " Paint", s.paint));
+    shell->tag = "Player";
+    look->BodyRenderer = shell->GetComponent<engine::MeshRenderer>();
+    look->BodyOrder = 0;
+    // Each model its own glass, so that one model's tint never shows on another.
+    MaterialPtr glass = MakeMaterial(name + " Glass", {0.1f, 0.12f, 0.15f, 0.8f});
+    const Vector3 cabinSize{s.body.x - 0.15f, s.cabinHeight, s.body.z * 0.5f};
+    GameObject* cabin = AddBox(shell->transform(), "Cabin", {0.f, (s.body.y + s.cabinHeight) / 2.f, -0.15f * s.body.z / 4.f},
+                               cabinSize, glass, false);
+    look->GlassRenderer = cabin->GetComponent<engine::MeshRenderer>();
+    look->TintMaterial = glass;
+
+    if (s.twoToneBody) {
+        // Slot 0 of both renderers holds the paint; the body's slot 1 is its chrome trim.
+        look->BodyRenderer->sharedMaterials.push_back(MakeMaterial(name + " Trim", {0.8f, 0.8f, 0.82f}));
+        GameObject* roof = AddBox(cabin->transform(), "Roof", {0.f, s.cabinHeight / 2.f + 0.03f, 0.f},
+                                  {cabinSize.x, 0.06f, cabinSize.z}, PaintMaterial(name + " Roof Paint", s.paint), false);
+        look->IsMultiMaterialPaint = true;
+        look->BodyMultiRenderer = {look->BodyRenderer, roof->GetComponent<engine::MeshRenderer>()};
+        look->MultiPos = 0;
+        look->BodyMaterial = {PaintMaterial(name + " Paint", s.paint)};
+    }
+    if (s.rearWindows) {
+        GameObject* rear = AddBox(shell->transform(), "RearWindows", {0.f, s.body.y * 0.25f, -s.body.z / 2.f + 0.01f},
+                                  {s.body.x - 0.3f, s.body.y * 0.35f, 0.02f}, MakeMaterial(name + " Rear Glass", {0.1f, 0.12f, 0.15f, 0.8f}),
+                                  false);
+        look->IsMultiMaterialGlass = true;
+        look->GlassMultiRenderer = {look->GlassRenderer, rear->GetComponent<engine::MeshRenderer>()};
+        look->GlassOrder = look->MultiPosGlass = 0;
+    }
+}
+
+// An EU and a USA plate, each at the front and the back; the EU one is in use.
+void AddPlates(GameObject* car, const CarSpec& s) {
+    static const MaterialPtr plateWhite = MakeMaterial("Plate", {0.95f, 0.95f, 0.95f});
+    static const MaterialPtr plateYellow = MakeMaterial("Plate USA", {0.95f, 0.85f, 0.3f});
+    auto* plates = car->AddComponent<PlateHandler>();
+    GameObject* holder = AddNode(car->transform(), "Plates");
+    const float y = s.clearance + 0.2f, z = s.body.z / 2.f + 0.01f;
+    const char* kinds[2] = {"PlateEU", "PlateUSA"};
+    const Vector3 sizes[2] = {{0.52f, 0.11f, 0.01f}, {0.3f, 0.15f, 0.01f}};
+    for (int k = 0; k < 2; ++k) {
+        GameObject* plate = AddNode(holder->transform(), kinds[k]);
+        for (float side : {1.f, -1.f}) {
+            GameObject* face = AddBox(plate->transform(), side > 0 ? "Front" : "Back", {0.f, y, side * z}, sizes[k],
+                                      k == 0 ? plateWhite : plateYellow, false);
+            auto* text = face->AddComponent<engine::TextMesh>();
+            text->text = "Q-MRK";
+            text->color = Color::black();
+            plates->Texts.push_back(text);
+        }
+        plate->SetActive(k == 0);
+        plates->Plates[static_cast<size_t>(k)] = plate;
+    }
+}
+
+// The driver behind the wheel, in one of two suits with a helmet to match.
+void AddDriver(GameObject* car, CarCustomize* look, const CarSpec& s) {
+    static const std::vector<MaterialPtr> suits{MakeMaterial("Suit Red", {0.8f, 0.1f, 0.1f}),
+                                                MakeMaterial("Suit Blue", {0.1f, 0.25f, 0.8f})};
+    static const std::vector<MaterialPtr> helmets{MakeMaterial("Helmet White", {0.95f, 0.95f, 0.95f}),
+                                                  MakeMaterial("Helmet Black", {0.05f, 0.05f, 0.05f})};
+    GameObject* driver = AddNode(car->transform(), "Driver", {-0.35f, s.clearance + s.body.y, 0.f});
+    GameObject* suit = AddBox(driver->transform(), "Suit", {0.f, 0.25f, 0.f}, {0.4f, 0.5f, 0.3f}, suits[0], false);
+    GameObject* helmet = AddBox(driver->transform(), "Helmet", {0.f, 0.65f, 0.f}, {0.25f, 0.25f, 0.25f}, helmets[0], false);
+    look->DriverGo = driver;
+    look->DriverBodyMaterials = {suit->GetComponent<engine::MeshRenderer>()};
+    look->DriverHelmetMaterials = {helmet->GetComponent<engine::MeshRenderer>()};
+    look->SkinsBodyMaterials = suits;
+    look->SkinsHelmetMaterials = helmets;
+}
+
+// Spoiler id i is child i; child 0 is no spoiler at all.
+void AddSpoilers(GameObject* car, CarCustomize* look, const CarSpec& s) {
+    static const MaterialPtr spoilerPaint = MakeMaterial("Spoiler", {0.1f, 0.1f, 0.1f});
+    GameObject* spoilers = AddNode(car->transform(), "SpoilerSpawnPoint",
+                                   {0.f, s.clearance + s.body.y + 0.05f, -s.body.z / 2.f + 0.3f});
+    look->SpoilerSpawnPoint = spoilers->transform();
+    look->CanHaveSpoiler = s.canHaveSpoiler;
+    if (!s.canHaveSpoiler) return;
+    AddNode(spoilers->transform(), "No Spoiler")->SetActive(false);
+    for (int i = 1; i < kSpoilerCount; ++i) {
+        GameObject* sp = AddBox(spoilers->transform(), "Spoiler " + std::to_string(i), {0.f, 0.1f * i, 0.f},
+                                {s.body.x - 0.2f, 0.05f, 0.3f + 0.1f * i}, spoilerPaint, false);
+        sp->SetActive(false);
+    }
+}
+
+GameObject* CarModel(int index, const CarSpec& s, const WheelCatalogue& catalogue) {
     GameObject* car = GameObject::CreateTemplate(s.name);
     auto* body = car->AddComponent<engine::Rigidbody>();
     body->SetMass(s.mass);
@@ -103,16 +209,14 @@ GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
     look->accel = s.statAccel;
     look->handle = s.statHandle;
     look->carController = controller;
+    look->DefaultTire = s.defaultTire;
+    // What a bought car owns from the start: its own wheel, and "no spoiler".
+    look->SettedData->OwnedTires = {s.defaultTire};
+    look->SettedData->OwnedSpoilers = {0};
 
-    MaterialPtr paint = MakeMaterial(std::string(s.name) + " Paint", s.paint);
-    GameObject* shell = AddBox(car->transform(), "Body", {0.f, s.clearance + s.body.y / 2.f, 0.f}, s.body, paint);
-    shell->tag = "Player";
-    look->BodyRenderer = shell->GetComponent<engine::MeshRenderer>();
-    static const MaterialPtr glass = MakeMaterial("CarGlass", {0.1f, 0.12f, 0.15f, 0.8f});
-    GameObject* cabin = AddBox(shell->transform(), "Cabin", {0.f, (s.body.y + s.cabinHeight) / 2.f, -0.15f * s.body.z / 4.f},
-                               {s.body.x - 0.15f, s.cabinHeight, s.body.z * 0.5f}, glass, false);
-    look->GlassRenderer = cabin->GetComponent<engine::MeshRenderer>();
-    look->TintMaterial = glass;
+    AddBodyAndGlass(car, look, s);
+    AddPlates(car, s);
+    AddDriver(car, look, s);
 
     // Corners of the footprint: front right, front left, rear right, rear left.
     GameObject* dims = AddNode(car->transform(), "Dimensions");
@@ -124,6 +228,7 @@ GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
     for (int i = 0; i < 4; ++i) AddNode(dims->transform(), cornerNames[i], corners[i]);
 
     GameObject* wheels = AddNode(car->transform(), "Wheels");
+    const GameObject* wheel = catalogue.wheels.at(static_cast<size_t>(s.defaultTire)).wheel.get();
     // Each wheel is a pivot holding a copy of the wheel model, which a wheel change replaces.
     auto place = [&](const char* name, float x, float z) {
         GameObject* pivot = AddNode(wheels->transform(), name, {x, s.wheelRadius, z});
@@ -136,17 +241,7 @@ GameObject* CarModel(int index, const CarSpec& s, const GameObject* wheel) {
     controller->RearRightWheelTransform = place("RR", s.track, -s.axle);
 
     AddLights(car, s);
-
-    // Spoiler id i is child i here.
-    static const MaterialPtr spoilerPaint = MakeMaterial("Spoiler", {0.1f, 0.1f, 0.1f});
-    GameObject* spoilers = AddNode(car->transform(), "SpoilerSpawnPoint",
-                                   {0.f, s.clearance + s.body.y + 0.05f, -hz + 0.3f});
-    for (int i = 0; i < kSpoilerCount; ++i) {
-        GameObject* sp = AddBox(spoilers->transform(), "Spoiler " + std::to_string(i), {0.f, 0.1f * i, 0.f},
-                                {s.body.x - 0.2f, 0.05f, 0.3f + 0.1f * i}, spoilerPaint, false);
-        sp->SetActive(false);
-    }
-    look->SpoilerSpawnPoint = spoilers->transform();
+    AddSpoilers(car, look, s);
     SetLayerRecursively(car, kCarLayer);
     return car;
 }
@@ -158,12 +253,13 @@ std::shared_ptr<WheelCatalogue> BuildWheelCatalogue() {
     c->wheels.push_back({WheelModel("Wheel Steel", 0.35f, 0.22f, MakeMaterial("RimSteel", {0.6f, 0.6f, 0.6f})), 0});
     c->wheels.push_back({WheelModel("Wheel Sport", 0.36f, 0.24f, MakeMaterial("RimSport", {0.8f, 0.8f, 0.85f})), 1500});
     c->wheels.push_back({WheelModel("Wheel Offroad", 0.4f, 0.28f, MakeMaterial("RimOffroad", {0.2f, 0.2f, 0.2f})), 3000});
+    c->wheels.push_back({WheelModel("Wheel Chrome", 0.37f, 0.24f, MakeMaterial("RimChrome", {0.9f, 0.9f, 0.95f})), 4500});
     return c;
 }
 
 std::shared_ptr<PelkChangableSpoiler> BuildSpoilerCatalogue() {
     auto c = std::make_shared<PelkChangableSpoiler>();
-    c->spoilerls = {{500}, {1200}, {2500}};
+    c->spoilerls = {{0}, {500}, {1200}, {2500}};
     return c;
 }
 
@@ -171,9 +267,8 @@ namespace {
 
 std::vector<AllowedCar::AllowedOnlineCarList> CarModels(const WheelCatalogue& wheels) {
     std::vector<AllowedCar::AllowedOnlineCarList> cars;
-    const GameObject* wheel = wheels.wheels.at(0).wheel.get();
     int index = 0;
-    for (const CarSpec& s : kCars) cars.push_back({CarModel(index++, s, wheel)});
+    for (const CarSpec& s : kCars) cars.push_back({CarModel(index++, s, wheels)});
     return cars;
 }
 

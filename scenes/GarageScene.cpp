@@ -11,6 +11,7 @@
 #include "online/Menu.hpp"
 #include "online/ToggleManager.hpp"
 #include "scenes/BuildList.hpp"
+#include "scenes/GarageCustomisation.hpp"
 #include "scenes/GarageTurntable.hpp"
 #include "scenes/LevelListContent.hpp"
 #include "scenes/LevelScenes.hpp"
@@ -33,12 +34,7 @@ constexpr Vector3 kSpecsAt{1286.683f, 231.5f, 0.f};
 constexpr Vector3 kTitleAt{0.f, 48.61f, 0.f};
 
 // A click handler that calls a method of the garage while it exists.
-std::function<void()> On(GarageUI& g, void (GarageUI::*method)()) {
-    Ref<GarageUI> garage(&g);
-    return [garage, method] {
-        if (GarageUI* x = garage.get()) (x->*method)();
-    };
-}
+std::function<void()> On(GarageUI& g, void (GarageUI::*method)()) { return ui::Calls(g, method); }
 
 // A click handler that calls the network manager the garage found, while both exist.
 std::function<void()> OnNetwork(GarageUI& g, std::function<void(VornickNetworkManager&)> call) {
@@ -74,7 +70,10 @@ void BuildShowroom(GarageUI& g) {
     GameObject* targets = AddNode(room->transform(), "CameraTargets");
     const Vector3 at[] = {{0.f, 0.8f, 0.f}, {-1.f, 0.4f, 1.3f}, {0.f, 0.9f, 0.f},
                           {0.f, 0.6f, -2.5f}, {0.f, 1.3f, -2.f}, {0.f, 1.2f, 0.f}};
-    for (int i = 0; i < 6; ++i) g.orbitTargets.push_back(AddNode(targets->transform(), kPanels[i], at[i])->transform());
+    // Each panel's target also says from which side the camera starts: the wheel from the side, the plate from behind.
+    const float heading[] = {0.f, -70.f, 35.f, 180.f, 160.f, 20.f};
+    for (int i = 0; i < 6; ++i)
+        g.orbitTargets.push_back(AddNode(targets->transform(), kPanels[i], at[i], {0.f, heading[i], 0.f})->transform());
 
     GameObject* cameraGo = GameObject::Create("Main Camera");
     cameraGo->tag = "MainCamera";
@@ -115,7 +114,6 @@ void BuildPanels(Transform* canvas, GarageUI& g) {
     g.Title = title;
     g.Titles.assign(std::begin(kTitles), std::end(kTitles));
 
-    Ref<GarageUI> garage(&g);
     for (int i = 0; i < 6; ++i) g.Canvases.push_back(ui::Group(canvas, std::string(kPanels[i]) + "Panel", i == 0));
     Transform* car = g.Canvases[0]->transform();
     ui::PushButton(car, "Prev", "<", On(g, &GarageUI::PressPrev));
@@ -133,10 +131,9 @@ void BuildPanels(Transform* canvas, GarageUI& g) {
     g.Locked = locked;
     GameObject* priceBox = GameObject::Create("PriceBox", canvas);
     g.priceText = ui::Label(priceBox->transform(), "Price", "0");
-    g.BuyButton = ui::PushButton(canvas, "Buy", "BUY", On(g, &GarageUI::BuyCar))->gameObject();
-    g.SelectButton = ui::PushButton(canvas, "Select", "SELECT", [garage] {
-        if (garage) garage->SelectCar(true);
-    })->gameObject();
+    // They act on whatever the open panel offers: a car, wheels, paint, a plate, a spoiler, a tint.
+    g.BuyButton = ui::PushButton(canvas, "Buy", "BUY", On(g, &GarageUI::BuyModeSwitch))->gameObject();
+    g.SelectButton = ui::PushButton(canvas, "Select", "SELECT", On(g, &GarageUI::SelectModeSwitch))->gameObject();
     g.BackBtn = ui::PushButton(canvas, "Back", "BACK", On(g, &GarageUI::OpenStoreCar))->gameObject();
 }
 
@@ -322,6 +319,7 @@ void BuildGarage(Scene&) {
     BuildTopBar(c);
     BuildInformation(c, *garage);
     BuildPanels(c, *garage);
+    BuildCustomisationPanels(*garage);
     BuildMenuAndStats(c, *garage);
     BuildModes(c, *garage, BuildOnline(c, *garage), BuildLevelList(c));
     BuildGarageTurntable(*garage, c);

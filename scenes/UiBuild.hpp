@@ -22,4 +22,13 @@ engine::InputField* Field(engine::Transform* parent, const std::string& name, in
 /// An empty child under `parent`, shown or hidden.
 engine::GameObject* Group(engine::Transform* parent, const std::string& name, bool shown = true);
 
+/// A click handler that calls `method` of `target` while the target exists.
+template <class T>
+std::function<void()> Calls(T& target, void (T::*method)()) {
+    engine::Ref<T> held(&target);
+    return [held, method] {
+        if (T* t = held.get()) (t->*method)();
+    };
+}
+
 }  // namespace ui

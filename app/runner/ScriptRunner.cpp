@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <istream>
 #include <optional>
@@ -19,9 +20,12 @@
 #include "engine/core/Inspect.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "engine/ui/ColorPicker.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
+#include "garage/CarCustomize.hpp"
 #include "garage/CarLook.hpp"
 #include "garage/GarageUI.hpp"
 
@@ -102,10 +106,11 @@ const Text* LabelOf(const GameObject* go) {
     return go->GetComponentInChildren<Text>();
 }
 
-// The text an object shows: what was typed into its input field, else its label.
+// The text an object shows: what was typed into its input field, else its 3D text, else its label.
 std::optional<std::string> TextOf(const GameObject* go) {
     if (const auto* field = go->GetComponent<InputField>()) return field->text();
     if (const auto* list = go->GetComponent<Dropdown>()) return list->selected() ? list->selected()->text : std::string();
+    if (const auto* text3d = go->GetComponent<TextMesh>()) return text3d->text;
     if (const Text* t = LabelOf(go)) return t->text;
     return std::nullopt;
 }
@@ -117,6 +122,17 @@ bool UnderButton(const GameObject* go) {
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// A picked colour as #RRGGBBAA.
+std::string Hex(Color c) {
+    auto byte = [](float v) { return static_cast<unsigned>(std::lround(Mathf::Clamp01(v) * 255.f)); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buf;
+}
+
+// A colour channel from 0 to 1.
+bool ParseChannel(const std::string& s, float& v) { return ParseSeconds(s, v) && v <= 1.f; }
 
 // The words from `first` on, joined by single spaces (the text of expect and type).
 std::string WordsFrom(const std::vector<std::string>& w, size_t first) {
@@ -169,6 +185,11 @@ void ScriptRunner::Show() {
         // A layer part way through a fade (a fully clear or fully opaque one is not a fade).
         if (auto* g = go->GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled() && g->alpha > 0.f && g->alpha < 1.f)
             out_ << "  fade   " << go->Path() << " " << g->alpha << "\n";
+        if (auto* p = go->GetComponent<ColorPickerBase>(); p && IsVisible(p))
+            out_ << "  picker " << go->Path() << " " << Hex(p->result()) << (p->interactable && IsReachable(p) ? "" : " (locked)")
+                 << "\n";
+        // Text in the scene itself: licence plates, labels over cars.
+        if (auto* t = go->GetComponent<TextMesh>()) out_ << "  text3d " << go->Path() << " " << Quote(t->text) << "\n";
     });
     // The player's car as its dashboard would show it.
     if (auto* kit = VehicleSceneManager::Instance(); kit && kit->activePlayerVehicle) {
@@ -176,6 +197,8 @@ void ScriptRunner::Show() {
         const char* gear = car->NGear ? "N" : car->direction < 0 ? "R" : "D";
         out_ << "  car    " << car->gameObject()->Path() << " " << Mathf::RoundToInt(std::fabs(car->speed))
              << " km/h " << gear << (car->canControl ? "" : " (no control)") << "\n";
+        if (car->GetComponent<CarCustomize>())
+            out_ << "  look   " << car->gameObject()->Path() << " " << DescribeCarLook(*car->gameObject()) << "\n";
     }
     // What the scene's props and clock say of themselves.
     ForEachLoadedObject([&](GameObject* go) {
@@ -304,6 +327,20 @@ int ScriptRunner::Execute(const std::vector<std::string>& w, const std::string& 
         }
         list->SetValue(static_cast<int>(at - list->options.begin()));
         out_ << "> choose " << w[1] << " " << Quote(option) << "\n";
+    } else if (cmd == "pick") {
+        if (w.size() != 5 && w.size() != 6) return bad("usage: pick PATH R G B [A]");
+        float ch[4] = {0.f, 0.f, 0.f, 1.f};
+        for (size_t i = 2; i < w.size(); ++i)
+            if (!ParseChannel(w[i], ch[i - 2])) return bad("pick wants colour channels from 0 to 1, got " + Quote(w[i]));
+        GameObject* go = GameObject::Find(w[1]);
+        if (!go) return bad("no active object at " + Quote(w[1]));
+        auto* picker = go->GetComponent<ColorPickerBase>();
+        if (!picker) return bad(Quote(w[1]) + " is not a colour picker");
+        if (!picker->Pick({ch[0], ch[1], ch[2], ch[3]})) {
+            out_ << where << ": " << Quote(w[1]) << " does not take a pick\n";
+            return kFailed;
+        }
+        out_ << "> pick " << w[1] << " " << Hex(picker->result()) << "\n";
     } else {
         return bad("unknown command " + Quote(cmd));
     }

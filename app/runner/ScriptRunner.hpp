@@ -1,8 +1,8 @@
 #pragma once
 // Drives the game headless on the fixed clock from a script a person can read:
 //   frames N | seconds S | click PATH | key down|up NAME | touch down [PATH] | touch up | drag X |
-//   slide PATH V | type PATH TEXT | choose PATH OPTION | show | show map [METRES] |
-//   expect PATH TEXT | hidden PATH | until PATH TEXT [SECONDS] | quit
+//   slide PATH V | type PATH TEXT | choose PATH OPTION | pick PATH R G B [A] | show |
+//   show map [METRES] | expect PATH TEXT | hidden PATH | until PATH TEXT [SECONDS] | quit
 // A touch on a PATH holds that button (a pedal, an arrow) until the finger lifts, or presses the
 // area there (the garage's turntable, a list, the steering wheel); `drag X` moves the finger to
 // the fraction X of the screen's width while it is down.
@@ -44,8 +44,9 @@ public:
     /// reported and the session goes on; it ends with `quit` or the end of the input.
     int RunTyped(int fd, const std::string& name);
     /// Prints the active scene, then every visible text, button and input field by its object path,
-    /// the fills, toggles and sliders, the layers part way through a fade, the player's car, the
-    /// look of the garage's car, what the props and the scene clock say of themselves, and what plays.
+    /// the fills, toggles, sliders and colour pickers, the layers part way through a fade, the 3D
+    /// texts (licence plates), the player's car with its look, the look of the garage's car, what
+    /// the props and the scene clock say of themselves, and what plays.
     void Show();
 
     static constexpr float kFrame = 1.f / 60.f;

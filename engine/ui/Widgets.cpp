@@ -1,6 +1,7 @@
 #include "engine/ui/Widgets.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/TextCase.hpp"
 
 namespace engine {
 
@@ -69,8 +70,8 @@ void Scrollbar::SetValue(float v) {
 }
 
 void InputField::SetText(const std::string& t) {
-    std::string cut = characterLimit > 0 && static_cast<int>(t.size()) > characterLimit
-                          ? t.substr(0, static_cast<size_t>(characterLimit)) : t;
+    // The limit counts characters, so that a cut never splits one.
+    std::string cut = characterLimit > 0 ? Utf8Prefix(t, static_cast<size_t>(characterLimit)) : t;
     if (cut == text_) return;
     text_ = cut;
     onValueChanged.Invoke(text_);

@@ -102,7 +102,7 @@ private:
 class InputField : public Behaviour {
 public:
     ENGINE_COMPONENT(InputField)
-    int characterLimit = 0;  ///< 0: no limit
+    int characterLimit = 0;  ///< in characters (UTF-8); 0: no limit
     bool interactable = true;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;

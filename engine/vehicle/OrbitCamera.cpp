@@ -6,10 +6,16 @@
 
 namespace engine {
 
+void OrbitCamera::SetCurrentRotation(Quaternion rotation) {
+    const Transform* rig = transform()->parent();
+    const Quaternion within = rig ? Quaternion::Inverse(rig->rotation()) * rotation : rotation;
+    angle = Mathf::Repeat(within.eulerAngles().y, 360.f);
+}
+
 void OrbitCamera::LateUpdate() {
     Transform* t = target.get();
     if (!t) return;
-    angle = Mathf::Repeat(angle + degreesPerSecond * Time::deltaTime, 360.f);
+    if (autoRotate) angle = Mathf::Repeat(angle + degreesPerSecond * Time::deltaTime, 360.f);
     // The orbit turns with the rig the camera is mounted on (the garage's turntable pivot).
     const Transform* rig = transform()->parent();
     const Quaternion frame = rig ? rig->rotation() : Quaternion::identity();

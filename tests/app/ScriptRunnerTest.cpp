@@ -6,6 +6,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "engine/ui/ColorPicker.hpp"
 #include "scenes/UiBuild.hpp"
 
 using namespace engine;
@@ -177,4 +179,33 @@ TEST(ScriptRunner, SlideSetsSlidersAndScrollbarsAndDragMovesAFingerOnAnArea) {
         << "a press on a child reaches the area that takes it";
     volume->interactable = false;
     EXPECT_EQ(f.Run("slide Canvas/Volume 1\n"), runner::kFailed);
+}
+
+TEST(ScriptRunner, PickSetsAColourPickerAndShowReadsPickersAnd3DTexts) {
+    Fixture f;
+    Transform* canvas = GameObject::Find("Canvas")->transform();
+    auto* picker = GameObject::Create("Picker", canvas)->AddComponent<ColorPicker>();
+    int picks = 0;
+    picker->onValueChanged.AddListener([&](Color) { ++picks; });
+    GameObject::Create("Frozen", canvas)->AddComponent<VRColorPicker>()->interactable = false;
+    GameObject* plate = GameObject::Create("Plate");
+    plate->AddComponent<TextMesh>()->text = "Q-MRK";
+
+    EXPECT_EQ(f.Run("pick Canvas/Picker 1 0 0.5\nexpect Plate Q-MRK\nshow\n"), runner::kOk) << f.out.str();
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(picker->result(), (Color{1.f, 0.f, 0.5f, 1.f}));
+    for (const char* line : {"> pick Canvas/Picker #FF0080FF\n", "  picker Canvas/Picker #FF0080FF\n",
+                             "  picker Canvas/Frozen #FFFFFFFF (locked)\n", "  text3d Plate \"Q-MRK\"\n"})
+        EXPECT_NE(f.out.str().find(line), std::string::npos) << line << f.out.str();
+
+    struct Case {
+        const char* line;
+        int code;
+    };
+    for (const Case c : {Case{"pick Canvas/Picker 1 0\n", runner::kBadScript}, Case{"pick Canvas/Picker 1 0 2\n", runner::kBadScript},
+                         Case{"pick Canvas/Picker 1 0 x 1\n", runner::kBadScript}, Case{"pick Canvas/Title 1 0 0\n", runner::kBadScript},
+                         Case{"pick Canvas/Frozen 1 0 0\n", runner::kFailed}}) {
+        EXPECT_EQ(f.Run(c.line), c.code) << c.line << f.out.str();
+    }
+    EXPECT_EQ(picks, 1);
 }

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/PlayerProgressFile.hpp"
-#include "engine/core/FileIO.hpp"
+#include "tests/e2e/ProgressFiles.hpp"
 #include "tests/e2e/RunGame.hpp"
 
 namespace {
@@ -16,23 +16,10 @@ namespace {
 using Values = PlayerProgressFile::Values;
 using Record = PlayerProfile::CarCustomization;
 
-std::string ProgressPath(const e2e::Result& r) { return r.dataDir + "/PlayerProgress.bin"; }
-
-std::string ProgressBytes(const e2e::Result& r) { return engine::ReadFile(ProgressPath(r)).value_or(""); }
-
-Values ProgressAfter(const e2e::Result& r) {
-    Values v;
-    EXPECT_EQ(PlayerProgressFile::Decode(ProgressBytes(r), v), PlayerProgressFile::kMessages) << "a whole file";
-    return v;
-}
-
-void WriteProgress(const e2e::Result& r, const Values& v) {
-    ASSERT_TRUE(engine::WriteFileAtomically(ProgressPath(r), PlayerProgressFile::Encode(v)));
-}
-
-void WritePrefs(const e2e::Result& r, const std::string& json) {
-    ASSERT_TRUE(engine::WriteFileAtomically(r.dataDir + "/prefs.json", json));
-}
+using e2e::ProgressAfter;
+using e2e::ProgressBytes;
+using e2e::WritePrefs;
+using e2e::WriteProgress;
 
 /// A record of a car bought earlier, painted `r g b`.
 std::shared_ptr<Record> Painted(float r, float g, float b) {

@@ -112,7 +112,10 @@ TEST_F(LevelContentTest, CarModelsCarryWhatTheLevelsNeed) {
             EXPECT_GT(p.z * sz[c], 0.f) << c;
         }
         footprints.insert({dims->GetChild(0)->localPosition.x, dims->GetChild(0)->localPosition.z});
-        EXPECT_GE(static_cast<size_t>(car->transform()->Find("SpoilerSpawnPoint")->childCount()), spoilers);
+        // A spoiler child per entry on a car that can carry one.
+        if (car->GetComponent<CarCustomize>()->CanHaveSpoiler) {
+            EXPECT_GE(static_cast<size_t>(car->transform()->Find("SpoilerSpawnPoint")->childCount()), spoilers);
+        }
     }
     EXPECT_EQ(footprints.size(), cars->cars.size()) << "every model has its own size";
 
