@@ -5,6 +5,7 @@
 //
 // Only a code of the country file is ever stored as the country ("us" otherwise), since the code
 // names a flag picture and goes to every peer.
+// Fields set in scenes/GarageScene.cpp (BuildOverlays).
 #include <string>
 #include <string_view>
 #include <vector>

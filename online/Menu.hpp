@@ -1,6 +1,7 @@
 #pragma once
 // A small name screen: a new player gets "Player" and a number, and whatever is typed (not blank)
 // becomes the stored name on the next frame.
+// Fields set in scenes/GarageScene.cpp (BuildOnline).
 #include <string>
 
 #include "engine/core/Component.hpp"

@@ -7,6 +7,7 @@
 //                   "SecondPort": "7777|7777"}, "Text": ""}
 //
 // The columns are '|'-separated; server i is column i of each. A port that does not parse is 0.
+// Fields set in scenes/NetworkContent.cpp (BuildNetworkManager).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 // The room creator's public and private switch, and sharing the room's name and password.
+// Fields set in scenes/GarageScene.cpp (BuildOnline).
 #include <string>
 
 #include "engine/core/Component.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 // One row of the garage's online lists: a relay server (name, ping time) or a room (name, players,
 // map, mode). A server row pings its server about once a second; a room row never pings.
+// Fields set in scenes/NetworkContent.cpp (ServerRow, RoomRow).
 #include <cstdint>
 #include <string>
 

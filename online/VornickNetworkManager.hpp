@@ -5,6 +5,7 @@
 //
 // A room's data is "MAP NAME|extra" for a public room and "MAP NAME|private" for a private one:
 // the password itself travels only in the create and join requests, and the relay compares it.
+// Fields set in scenes/NetworkContent.cpp (BuildNetworkManager).
 #include <cstdint>
 #include <string>
 #include <string_view>
