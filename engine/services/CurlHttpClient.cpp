@@ -107,6 +107,7 @@ void CurlHttpClient::Attach() {
     if (e.HasHook(key)) return;
     // Requests left from an earlier engine belong to objects that are gone.
     while (!transfers_.empty()) Remove(transfers_.begin()->first);
+    failedAtStart_.clear();
     std::weak_ptr<CurlHttpClient> self = weak_from_this();
     e.AddHook(key, FramePhase::Input, [self] {
         if (auto client = self.lock()) client->Poll();
@@ -116,19 +117,27 @@ void CurlHttpClient::Attach() {
 std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, const HttpOptions& options,
                                                  HttpRequest::Callback onDone) {
     auto request = std::make_shared<HttpRequest>(url, std::move(onDone));
-    auto fail = [&](const char* why) {
-        HttpResponse r;
-        r.outcome = HttpOutcome::NetworkError;
-        r.error = why;
-        request->Finish(std::move(r));
+    HttpResponse failed;
+    failed.outcome = HttpOutcome::NetworkError;
+    if (!Engine::Exists() || weak_from_this().expired()) {
+        failed.error = "no engine drives this client";
+        request->Finish(std::move(failed));
         return request;
-    };
-    if (!Engine::Exists() || weak_from_this().expired()) return fail("no engine drives this client");
+    }
     Attach();
+    // Even a request that cannot start ends in a later frame, so a caller that retries on failure
+    // sends at most one request a frame.
+    failed.error = "cannot start a request";
     auto t = std::make_unique<Transfer>();
-    if (!multi_ || !t->Open(url, options)) return fail("cannot start a request");
+    if (!multi_ || !t->Open(url, options)) {
+        failedAtStart_.emplace_back(request, std::move(failed));
+        return request;
+    }
     t->owner = request;
-    if (curl_multi_add_handle(multi_, t->easy) != CURLM_OK) return fail("cannot start a request");
+    if (curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
+        failedAtStart_.emplace_back(request, std::move(failed));
+        return request;
+    }
     transfers_[t->easy] = std::move(t);
     return request;
 }
@@ -150,7 +159,16 @@ void CurlHttpClient::Remove(CURL* easy) {
 }
 
 void CurlHttpClient::Poll() {
-    if (transfers_.empty()) return;
+    // Callbacks run after the bookkeeping: one may start the next request at once.
+    Finished finished;
+    for (auto& [w, r] : failedAtStart_)
+        if (auto owner = w.lock()) finished.emplace_back(std::move(owner), std::move(r));
+    failedAtStart_.clear();
+    if (!transfers_.empty()) Perform(finished);
+    for (auto& [request, response] : finished) request->Finish(std::move(response));
+}
+
+void CurlHttpClient::Perform(Finished& finished) {
     std::vector<CURL*> abandoned;
     for (auto& [easy, t] : transfers_)
         if (t->owner.expired()) abandoned.push_back(easy);
@@ -158,8 +176,6 @@ void CurlHttpClient::Poll() {
 
     int running = 0;
     curl_multi_perform(multi_, &running);
-    // Callbacks run after the bookkeeping: one may start the next request at once.
-    std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResponse>> finished;
     int left = 0;
     while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
         if (m->msg != CURLMSG_DONE) continue;
@@ -169,7 +185,6 @@ void CurlHttpClient::Poll() {
         if (auto owner = it->second->owner.lock()) finished.emplace_back(std::move(owner), std::move(r));
         Remove(m->easy_handle);
     }
-    for (auto& [request, response] : finished) request->Finish(std::move(response));
 }
 
 }  // namespace engine

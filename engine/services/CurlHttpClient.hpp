@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/services/Http.hpp"
 
@@ -21,8 +23,8 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    /// Needs an engine to drive it; without one the request fails at once. Make the client with
-    /// std::make_shared: the engine's hook holds it weakly.
+    /// Needs an engine to drive it; without one the request fails at once (the only case that
+    /// ends inside the call). Make the client with std::make_shared: the engine's hook holds it weakly.
     std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options,
                                      HttpRequest::Callback onDone) override;
     HttpResponse GetBlocking(const std::string& url, const HttpOptions& options) override;
@@ -34,11 +36,14 @@ public:
 
 private:
     struct Transfer;
+    using Finished = std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResponse>>;
     void Attach();
+    void Perform(Finished& finished);
     void Remove(CURL* easy);
 
     CURLM* multi_ = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::pair<std::weak_ptr<HttpRequest>, HttpResponse>> failedAtStart_;
     uint64_t serial_;
 };
 
