@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/resources/JsonRecord.hpp"
 #include "engine/resources/Resources.hpp"
+#include "engine/services/Http.hpp"
 #include "online/OnlineServices.hpp"
 #include "online/PlayerText.hpp"
 
@@ -75,20 +76,19 @@ void CountryCodeManager::Detected(const std::string& country) {
 
 Routine CountryCodeManager::GetCountry() {
     const online::OnlineSettings& settings = online::OnlineSettings::Current();
-    online::OnlineLinks& links = online::OnlineLinks::Current();
-    // Blocking, but within the links' short timeout, so a dead service cannot hang the screen.
-    online::TextDownload ip{true, true, {}};
-    if (!settings.publicAddressService.empty()) ip = links.GetBlocking(settings.publicAddressService);
+    // Blocking, but within the client's short timeout, so a dead service cannot hang the screen.
+    HttpResponse ip;
+    if (!settings.publicAddressService.empty()) ip = Http::GetBlocking(settings.publicAddressService);
     const std::string address(Trim(ip.text));
-    if (ip.failed || !IsAddress(address) || settings.countryService.empty()) {
+    if (ip.isError() || !IsAddress(address) || settings.countryService.empty()) {
         Detected("us");
         co_return;
     }
-    std::shared_ptr<online::TextDownload> request = links.Get(Join(settings.countryService, "/" + address + "/country/"));
-    do co_await NextFrame{};
-    while (!request->done);
-    Debug::Log(online::CleanText(request->text, 64));
-    Detected(AcceptedCode(request->text, code));
+    std::shared_ptr<HttpRequest> request = Http::Get(Join(settings.countryService, "/" + address + "/country/"));
+    while (!request->isDone()) co_await NextFrame{};
+    const std::string& answer = request->response().text;
+    Debug::Log(online::CleanText(answer, 64));
+    Detected(AcceptedCode(answer, code));
 }
 
 void CountryCodeManager::poulateCode() {

@@ -1,23 +1,27 @@
 #include "online/OnlineServices.hpp"
 
+#include "engine/services/Dns.hpp"
+#include "engine/services/Ping.hpp"
+
 namespace online {
 
 namespace {
 
-// Until the platform's HTTP client and relay ping are in, every request fails in its next frame.
+class PlatformPing : public RelayPing {
+public:
+    explicit PlatformPing(std::shared_ptr<engine::Ping> ping) : ping_(std::move(ping)) {}
+    bool done() const override { return !ping_ || ping_->isDone(); }
+    int milliseconds() const override { return ping_ ? ping_->time() : -1; }
+
+private:
+    std::shared_ptr<engine::Ping> ping_;
+};
+
 class PlatformLinks : public OnlineLinks {
 public:
-    std::shared_ptr<TextDownload> Get(const std::string&) override {
-        auto d = std::make_shared<TextDownload>();
-        d->done = d->failed = true;
-        return d;
-    }
-    TextDownload GetBlocking(const std::string&) override { return {true, true, {}}; }
-    std::vector<std::string> Resolve(const std::string& host) override { return {host}; }
-    std::shared_ptr<RelayPing> Ping(const std::string&, uint16_t) override {
-        auto p = std::make_shared<RelayPing>();
-        p->done = true;
-        return p;
+    std::vector<std::string> Resolve(const std::string& host) override { return engine::Dns::GetHostAddresses(host); }
+    std::shared_ptr<RelayPing> Ping(const std::string& ip, uint16_t port) override {
+        return std::make_shared<PlatformPing>(engine::Ping::Start(ip, port));
     }
 };
 

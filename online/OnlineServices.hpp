@@ -1,7 +1,7 @@
 #pragma once
 // What online play asks of the world outside the game: the addresses it uses (settings the
-// program may change), and the platform's short text downloads, name look-ups and relay pings,
-// behind one small interface that tests replace.
+// program may change), and the platform's name look-ups and relay pings, behind one small
+// interface that tests replace.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,26 +22,18 @@ struct OnlineSettings {
     static OnlineSettings& Current();
 };
 
-/// One download: done once it has an answer or has failed.
-struct TextDownload {
-    bool done = false;
-    bool failed = false;  ///< no answer, or an error status
-    std::string text;
-};
-
 /// One ping of a relay: done with the round trip in milliseconds, or -1 when it failed.
-struct RelayPing {
-    bool done = false;
-    int milliseconds = -1;
+class RelayPing {
+public:
+    virtual ~RelayPing() = default;
+    virtual bool done() const = 0;
+    virtual int milliseconds() const = 0;
 };
 
+/// Name look-ups and relay pings (the downloads go through engine::Http, which has its own fake).
 class OnlineLinks {
 public:
     virtual ~OnlineLinks() = default;
-    /// Starts a GET of `url`; it completes in a later frame. Dropping the handle drops the request.
-    virtual std::shared_ptr<TextDownload> Get(const std::string& url) = 0;
-    /// A GET that waits for its answer, within a short timeout.
-    virtual TextDownload GetBlocking(const std::string& url) = 0;
     /// The addresses of `host` (a name or an address); empty when it does not resolve. Blocks.
     virtual std::vector<std::string> Resolve(const std::string& host) = 0;
     /// Starts a ping of the relay at `ip` and `port`; it completes in a later frame.

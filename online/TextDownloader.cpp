@@ -6,7 +6,7 @@
 #include "engine/net/NetworkManager.hpp"
 #include "engine/resources/JsonRecord.hpp"
 #include "garage/GarageUI.hpp"
-#include "online/OnlineServices.hpp"
+#include "engine/services/Http.hpp"
 #include "online/PlayerText.hpp"
 #include "online/UIServerBrowserSlot.hpp"
 #include "online/VornickNetworkManager.hpp"
@@ -60,17 +60,16 @@ std::string TextDownloader::GetServerInfo(int index) const {
 }
 
 Routine TextDownloader::DownloadText(std::string uri) {
-    std::shared_ptr<online::TextDownload> request = online::OnlineLinks::Current().Get(uri);
-    // At least a frame per request, so that a fallback failing at once cannot spin within a frame.
-    do co_await NextFrame{};
-    while (!request->done);
-    if (request->failed) {
+    std::shared_ptr<HttpRequest> request = Http::Get(uri);
+    // Polled by frame: the request completes in a later frame, so a failing fallback never spins.
+    while (!request->isDone()) co_await NextFrame{};
+    if (request->response().isError()) {
         Downloader = StartCoroutine(DownloadText(secondURL));
         ShowRetrievingServers(true);
         co_return;
     }
     ShowRetrievingServers(false);
-    if (auto servers = ReadServerList(request->text)) BuildRows(*servers);
+    if (auto servers = ReadServerList(request->response().text)) BuildRows(*servers);
 }
 
 bool TextDownloader::ParsePort(std::string_view text, uint16_t& port) {

@@ -24,8 +24,8 @@ Routine UIServerBrowserSlot::Ping() {
         std::shared_ptr<online::RelayPing> p = online::OnlineLinks::Current().Ping(ip, port);
         co_await WaitForSeconds{1.f};
         // Polled by frame: a waiter holding the ping would be one more owner inside the loop.
-        while (!p->done) co_await NextFrame{};
+        while (!p->done()) co_await NextFrame{};
         // A ping that got no answer leaves the last time shown.
-        if (p->milliseconds >= 0 && playersText) playersText->text = std::to_string(p->milliseconds) + "ms";
+        if (p->milliseconds() >= 0 && playersText) playersText->text = std::to_string(p->milliseconds()) + "ms";
     }
 }

@@ -29,7 +29,9 @@ ServerListPage::~ServerListPage() { Stop(); }
 
 bool ServerListPage::Start(const std::string& bindAddress, uint16_t port, std::string body) {
     server_ = std::make_unique<httplib::Server>();
-    server_->Get("/", [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
+    // The root is the game's first address by default, the list's file name its fallback.
+    for (const char* path : {"/", "/QuellmarkServerList.txt"})
+        server_->Get(path, [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
     server_->set_read_timeout(5, 0);
     server_->set_write_timeout(5, 0);
     server_->set_payload_max_length(4096);

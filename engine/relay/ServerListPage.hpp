@@ -19,7 +19,8 @@ class ServerListPage {
 public:
     ServerListPage();
     ~ServerListPage();
-    /// Serves `body` at "/" on bindAddress:port (0 picks a free port); false when it cannot bind.
+    /// Serves `body` at "/" and "/QuellmarkServerList.txt" on bindAddress:port (0 picks a free
+    /// port); false when it cannot bind.
     bool Start(const std::string& bindAddress, uint16_t port, std::string body);
     uint16_t port() const { return port_; }
     void Stop();

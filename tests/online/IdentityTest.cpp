@@ -68,8 +68,8 @@ protected:
 };
 
 TEST_F(Identity, AFirstLaunchGetsAGuestNameAndTheDetectedCountryPreselected) {
-    fake.links->answers["https://address/"] = "203.0.113.7\n";
-    fake.links->answers["https://country/203.0.113.7/country/"] = "DE";
+    fake.Answer("https://address/", "203.0.113.7\n");
+    fake.Answer("https://country/203.0.113.7/country/", "DE");
     Boot();
     const std::string name = PrefKeys::PlayerName.Get();
     ASSERT_EQ(name.rfind("GUEST", 0), 0u) << name;
@@ -112,18 +112,18 @@ TEST_F(Identity, AnAnswerThatIsNoCodeOrADeadServiceGivesUs) {
         SCOPED_TRACE(c.what);
         engine_.reset();
         engine::PlayerPrefs::DeleteAll();
-        fake.links->answers.clear();
-        fake.links->requested.clear();
-        if (c.address) fake.links->answers["https://address/"] = c.address;
-        if (c.country) fake.links->answers[std::string("https://country/") + c.address + "/country/"] = c.country;
+        fake.http->answers.clear();
+        fake.http->requested.clear();
+        if (c.address) fake.Answer("https://address/", c.address);
+        if (c.country) fake.Answer(std::string("https://country/") + c.address + "/country/", c.country);
         Boot();
         EXPECT_EQ(PrefKeys::CountryName.Get(), "us");
         EXPECT_EQ(Screen().DetectedCountry, "us");
         ASSERT_NE(Countries().selected(), nullptr);
         EXPECT_EQ(Countries().selected()->text, "UNITED STATES");
-        const bool asked = std::find_if(fake.links->requested.begin(), fake.links->requested.end(), [](const std::string& u) {
+        const bool asked = std::find_if(fake.http->requested.begin(), fake.http->requested.end(), [](const std::string& u) {
                                return u.rfind("https://country/", 0) == 0;
-                           }) != fake.links->requested.end();
+                           }) != fake.http->requested.end();
         EXPECT_EQ(asked, c.askedCountry);
     }
 }
@@ -132,7 +132,7 @@ TEST_F(Identity, NoAddressServiceAsksNothingAndGivesUs) {
     online::OnlineSettings::Current().publicAddressService.clear();
     Boot();
     EXPECT_EQ(PrefKeys::CountryName.Get(), "us");
-    for (const auto& url : fake.links->requested) EXPECT_EQ(url.rfind("https://", 0), std::string::npos) << url;
+    for (const auto& url : fake.http->requested) EXPECT_EQ(url.rfind("https://", 0), std::string::npos) << url;
 }
 
 TEST_F(Identity, TheNameScreenShowsAStoredNameAndStoresWhatIsTypedButNotBlanks) {

@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(relay_.Start({}));
         const std::string port = std::to_string(relay_.port());
         online::OnlineSettings::Current().serverList = "http://lists/first";
-        fake_.links->answers["http://lists/first"] = R"({"ServerInfo":{"Name":"Here","IpAddress":"127.0.0.1","Port":")" +
-                                                     port + R"(","SecondPort":")" + port + R"("}})";
+        fake_.Answer("http://lists/first", R"({"ServerInfo":{"Name":"Here","IpAddress":"127.0.0.1","Port":")" +
+                                                     port + R"(","SecondPort":")" + port + R"("}})");
     }
     void TearDown() override {
         hosts_.clear();

@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(ServerListInGarage, AFailedFirstAddressFallsBackAndBuildsOneRowPerServer) {
-    fake.links->answers["http://lists/second"] = List("Home|Away", "relay.home|relay.away", "7777|x", "7777|9");
+    fake.Answer("http://lists/second", List("Home|Away", "relay.home|relay.away", "7777|x", "7777|9"));
     fake.links->hosts["relay.home"] = {"10.0.0.1", "10.0.0.2"};
     Boot();
     ASSERT_TRUE(Garage().textDownloader);
@@ -89,7 +89,7 @@ TEST_F(ServerListInGarage, AFailedFirstAddressFallsBackAndBuildsOneRowPerServer)
     EXPECT_EQ(Downloader().GetServerInfo(1), "relay.away|x|9");
     EXPECT_THROW(Downloader().GetServerInfo(2), std::out_of_range);
     EXPECT_FALSE(Garage().RetrievingServers->activeSelf());
-    const auto& asked = fake.links->requested;
+    const auto& asked = fake.http->requested;
     ASSERT_GE(asked.size(), 2u);
     EXPECT_EQ(asked[asked.size() - 2], "http://lists/first");
     EXPECT_EQ(asked.back(), "http://lists/second");
@@ -109,39 +109,39 @@ TEST_F(ServerListInGarage, AFailedFirstAddressFallsBackAndBuildsOneRowPerServer)
 TEST_F(ServerListInGarage, BothAddressesFailingRetryOneRequestAFrameUntilAnotherDownloadStarts) {
     Boot();
     EXPECT_TRUE(Garage().RetrievingServers->activeSelf());
-    fake.links->requested.clear();
+    fake.http->requested.clear();
     Seconds(10.f / 60.f);
-    EXPECT_GE(fake.links->requested.size(), 9u);
-    EXPECT_LE(fake.links->requested.size(), 10u) << "one request in flight, no pause between them";
-    for (const auto& url : fake.links->requested) EXPECT_EQ(url, "http://lists/second");
+    EXPECT_GE(fake.http->requested.size(), 9u);
+    EXPECT_LE(fake.http->requested.size(), 10u) << "one request in flight, no pause between them";
+    for (const auto& url : fake.http->requested) EXPECT_EQ(url, "http://lists/second");
     EXPECT_EQ(Rows().childCount(), 0);
 
-    fake.links->answers["http://lists/first"] = List("One", "one.example", "1", "2");
+    fake.Answer("http://lists/first", List("One", "one.example", "1", "2"));
     Downloader().DownloadServerInfo();
     Seconds(0.1f);
     EXPECT_EQ(Rows().childCount(), 1) << "the retrying download was stopped, not run beside the new one";
     EXPECT_FALSE(Garage().RetrievingServers->activeSelf());
 
-    fake.links->requested.clear();
+    fake.http->requested.clear();
     Downloader().forcesecond = true;
     Downloader().DownloadServerInfo();
     Seconds(0.05f);
-    ASSERT_FALSE(fake.links->requested.empty());
-    EXPECT_EQ(fake.links->requested.front(), "http://lists/second");
+    ASSERT_FALSE(fake.http->requested.empty());
+    EXPECT_EQ(fake.http->requested.front(), "http://lists/second");
 }
 
 TEST_F(ServerListInGarage, AnAnswerThatIsNotJsonEndsTheDownloadWithNoRows) {
-    fake.links->answers["http://lists/first"] = "<html>moved</html>";
+    fake.Answer("http://lists/first", "<html>moved</html>");
     Boot();
-    fake.links->requested.clear();
+    fake.http->requested.clear();
     Seconds(0.5f);
-    EXPECT_TRUE(fake.links->requested.empty()) << "not retried";
+    EXPECT_TRUE(fake.http->requested.empty()) << "not retried";
     EXPECT_EQ(Rows().childCount(), 0);
     EXPECT_FALSE(Garage().RetrievingServers->activeSelf());
 }
 
 TEST_F(ServerListInGarage, ChoosingAServerPointsTheRelayAtItAndShowsTheRoomList) {
-    fake.links->answers["http://lists/first"] = List("Here", "127.0.0.1", "1", "2");
+    fake.Answer("http://lists/first", List("Here", "127.0.0.1", "1", "2"));
     Boot();
     ASSERT_EQ(Rows().childCount(), 1);
     OpenOnline();
