@@ -225,6 +225,8 @@ void VornickNetworkManager::CreateRoom() {
 }
 
 void VornickNetworkManager::OnDisconectFromRelay() {
+    // The room went with the relay: a host goes back to the garage as its clients do.
+    if (net::NetworkServer::active()) DisconectPlayers();
     if (GarageUI* garage = GarageUI::instance.get()) garage->ShowNotification("DISCONECTED FROM SERVER");
     RelayTransport* relay = Relay();
     // A server that cannot even be looked up reports the loss inside the reconnection itself.

@@ -220,6 +220,8 @@ void RelayTransport::Receive(const uint8_t* data, size_t size, int channel) {
             hostedRoom_ = r.ReadUInt32();
             return;
         case Op::Joined:
+            // A join given up before its answer came: the Leave sent then has taken us out again.
+            if (!joining_) return;
             joinedRoom_ = r.ReadUInt32();
             joining_ = false;
             if (OnClientConnected) OnClientConnected();
