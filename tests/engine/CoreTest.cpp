@@ -258,11 +258,12 @@ TEST_F(CoreTest, DestroyIsDeferredAndHandlesTurnFalse) {
 }
 
 TEST_F(CoreTest, ManyDestroyedAtOnceLeaveTheRestInTheirOrder) {
+    auto name = [](int i) { return std::string("o").append(std::to_string(i)); };
     Engine e({{"A", nullptr}});
     e.Boot(0);
     std::vector<GameObject*> all;
     for (int i = 0; i < 100; ++i) {
-        GameObject* go = GameObject::Create("o" + std::to_string(i));
+        GameObject* go = GameObject::Create(name(i));
         go->AddComponent<Recorder>()->tagName = go->name;
         all.push_back(go);
     }
@@ -279,7 +280,7 @@ TEST_F(CoreTest, ManyDestroyedAtOnceLeaveTheRestInTheirOrder) {
     for (const std::string& s : log)
         if (s.ends_with(".Update")) updates.push_back(s.substr(0, s.size() - 7));
     for (int i = 1; i < 100; i += 2)
-        if (i != 3) expected.push_back("o" + std::to_string(i));
+        if (i != 3) expected.push_back(name(i));
     expected.push_back("late");
     EXPECT_EQ(roots, expected);
     expected.insert(expected.begin() + 1, "o3");  // kept, it still updates where it was
