@@ -79,6 +79,12 @@ TEST_F(VehicleTest, SettlesOnItsWheelsAndStandsStill) {
     EXPECT_GT(y, -0.2f);
     EXPECT_LT(y, 0.1f);
     EXPECT_NEAR(car->transform()->up().y, 1.f, 1e-3f);
+
+    // Standing far longer than a resting body takes to fall asleep, it still answers the throttle.
+    Seconds(5);
+    Input::SetKey("UpArrow", true);
+    Seconds(1);
+    EXPECT_GT(car->transform()->position().z, 1.f);
 }
 
 TEST_F(VehicleTest, ThrottleUnderControlDrivesForwardAndSteersRight) {
