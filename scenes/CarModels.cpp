@@ -8,6 +8,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "garage/CarCollisions.hpp"
 #include "garage/CarCustomize.hpp"
 #include "garage/PlateHandler.hpp"
 #include "levels/CarControllerAdditions.hpp"
@@ -188,6 +189,22 @@ void AddSpoilers(GameObject* car, CarCustomize* look, const CarSpec& s) {
     }
 }
 
+// A parking sensor at each bumper, its volume reaching 1.5 m out over the body's width and height.
+void AddSensors(GameObject* car, const CarSpec& s) {
+    constexpr float reach = 1.5f;
+    for (bool front : {true, false}) {
+        const float side = front ? 1.f : -1.f;
+        GameObject* sensor = AddNode(car->transform(), front ? "SensorFront" : "SensorBack",
+                                     {0.f, s.clearance + s.body.y / 2.f, side * s.body.z / 2.f});
+        auto* volume = sensor->AddComponent<engine::BoxCollider>();
+        volume->isTrigger = true;
+        volume->center = {0.f, 0.f, side * reach / 2.f};
+        volume->size = {s.body.x, s.body.y, reach};
+        sensor->AddComponent<CarCollisions>()->isFront = front;
+        sensor->layer = CarCollisions::IgnoredLayer;  // sensors never see each other
+    }
+}
+
 GameObject* CarModel(int index, const CarSpec& s, const WheelCatalogue& catalogue) {
     GameObject* car = GameObject::CreateTemplate(s.name);
     auto* body = car->AddComponent<engine::Rigidbody>();
@@ -243,6 +260,7 @@ GameObject* CarModel(int index, const CarSpec& s, const WheelCatalogue& catalogu
     AddLights(car, s);
     AddSpoilers(car, look, s);
     SetLayerRecursively(car, kCarLayer);
+    AddSensors(car, s);
     return car;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "garage/CarCollisions.hpp"
 #include "garage/RandomizeColor.hpp"
 #include "levels/BarricadeLight.hpp"
 #include "levels/BarrierLogo.hpp"
@@ -96,6 +97,7 @@ GameObject* Arrow(const Palette& p, const char* kind, bool online) {
     zone->isTrigger = true;
     zone->center = {0.f, 0.75f, 0.f};
     zone->size = {1.2f, 1.5f, 3.f};
+    t->layer = CarCollisions::IgnoredLayer;  // a zone, no obstacle for the parking sensors
     t->AddComponent<HideArrowTrigger>();
     return t;
 }
@@ -115,6 +117,7 @@ engine::Animator* LiftingArm(GameObject* t, const std::string& name, Vector3 piv
 // online, any player's car through the networked barrier.
 void OpenZone(GameObject* t, engine::Animator* animator, Vector3 centre, Vector3 size, bool online) {
     GameObject* zone = AddNode(t->transform(), "OpenTrigger", centre);
+    zone->layer = CarCollisions::IgnoredLayer;
     auto* box = zone->AddComponent<engine::BoxCollider>();
     box->isTrigger = true;
     box->size = size;

@@ -8,6 +8,7 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/VolumetricLightBeam.hpp"
+#include "garage/CarCollisions.hpp"
 #include "engine/resources/Resources.hpp"
 #include "levels/ColumnControllerParking.hpp"
 #include "levels/CoolerRotation.hpp"
@@ -77,6 +78,7 @@ void BuildCarParkEntrance(Transform* parent) {
     doorAnimator->clips.push_back({"Open", "Open", panel->transform(), {0.f, 2.25f, 0.f}, {0.f, 4.55f, 2.3f},
                                    {}, {-90.f, 0.f, 0.f}, 1.5f, ""});
     GameObject* zone = AddNode(root, "DoorTrigger", {0.f, 1.f, -4.f});
+    zone->layer = CarCollisions::IgnoredLayer;  // a zone, no obstacle for the parking sensors
     auto* box = zone->AddComponent<engine::BoxCollider>();
     box->isTrigger = true;
     box->size = {7.f, 2.f, 6.f};

@@ -10,7 +10,7 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/traffic/TrafficStarter.hpp"
 #include "engine/vehicle/VehicleCamera.hpp"
-#include "engine/vehicle/VehicleDashboard.hpp"
+#include "garage/VehicleDashboardAdditions.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "garage/AllowedCar.hpp"
 #include "levels/CanvasManager.hpp"
@@ -22,6 +22,7 @@
 #include "levels/ModeManager.hpp"
 #include "levels/ShadowsCullDistances.hpp"
 #include "online/NetworkBarrier.hpp"
+#include "scenes/DashboardContent.hpp"
 #include "scenes/HudContent.hpp"
 #include "scenes/LevelScenes.hpp"
 #include "scenes/MapPropTemplates.hpp"
@@ -140,7 +141,7 @@ LevelLoader* BuildMap(const std::string& map) {
     cameraGo->AddComponent<engine::Camera>();
     auto* chase = cameraGo->AddComponent<engine::VehicleCamera>();
     GameObject* canvas = GameObject::Create("PlayerCanvas");
-    auto* dashboard = canvas->AddComponent<engine::VehicleDashboard>();
+    auto* dashboard = BuildDashboard(canvas);
     canvas->AddComponent<ModeManager>();
     manager->activePlayerCamera = chase;
     manager->activePlayerCanvas = dashboard;
