@@ -19,12 +19,6 @@ QM_JSON_RECORD(Data, data)
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && online::IsBlank(s.substr(0, 1))) s.remove_prefix(1);
-    while (!s.empty() && online::IsBlank(s.substr(s.size() - 1))) s.remove_suffix(1);
-    return s;
-}
-
 // The service's address and a path, without a doubled '/'.
 std::string Join(std::string base, const std::string& path) {
     while (!base.empty() && base.back() == '/') base.pop_back();
@@ -34,7 +28,7 @@ std::string Join(std::string base, const std::string& path) {
 }  // namespace
 
 std::string CountryCodeManager::AcceptedCode(std::string_view answer, const Data& list) {
-    const std::string wanted = ToLowerAscii(Trim(answer));
+    const std::string wanted = ToLowerAscii(online::Trim(answer));
     for (const CodeData& entry : list.data)
         if (!wanted.empty() && ToLowerAscii(entry.country_code) == wanted) return wanted;
     return "us";
@@ -79,7 +73,7 @@ Routine CountryCodeManager::GetCountry() {
     // Blocking, but within the client's short timeout, so a dead service cannot hang the screen.
     HttpResponse ip;
     if (!settings.publicAddressService.empty()) ip = Http::GetBlocking(settings.publicAddressService);
-    const std::string address(Trim(ip.text));
+    const std::string address(online::Trim(ip.text));
     if (ip.isError() || !IsAddress(address) || settings.countryService.empty()) {
         Detected("us");
         co_return;

@@ -16,4 +16,7 @@ std::string CleanText(std::string_view text, size_t maxChars = kMaxNameChars);
 /// True when `text` is blank: empty or only white space.
 bool IsBlank(std::string_view text);
 
+/// `text` without the white space around it.
+std::string_view Trim(std::string_view text);
+
 }  // namespace online

@@ -40,8 +40,6 @@ void ShowRetrievingServers(bool shown) {
         garage->RetrievingServers->SetActive(shown);
 }
 
-bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 }  // namespace
 
 void TextDownloader::Start() {
@@ -73,9 +71,9 @@ Routine TextDownloader::DownloadText(std::string uri) {
 }
 
 bool TextDownloader::ParsePort(std::string_view text, uint16_t& port) {
-    size_t b = 0, e = text.size();
-    while (b < e && IsBlankChar(text[b])) ++b;
-    while (e > b && IsBlankChar(text[e - 1])) --e;
+    text = online::Trim(text);
+    size_t b = 0;
+    const size_t e = text.size();
     bool negative = false;
     if (b < e && (text[b] == '+' || text[b] == '-')) negative = text[b++] == '-';
     if (b == e) return false;

@@ -194,6 +194,17 @@ TEST_F(RoomsInGarage, ARoomIsCreatedWithAPrivateMarkerNeverItsPassword) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "VsCarsScene");
 }
 
+TEST_F(RoomsInGarage, ARoomTheRelayRefusesTakesTheHostBackToTheGarage) {
+    Boot();
+    Connect();
+    Manager().Relay()->roomSize = 40;  // beyond the relay's largest room
+    Manager().CreateRoom();
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "VsCarsScene"; }));
+    EXPECT_TRUE(StepUntil([] {
+        return !engine::net::NetworkServer::active() && engine::SceneManager::GetActiveScene()->name() == "GarageScene";
+    }));
+}
+
 TEST_F(RoomsInGarage, ALostRelaySaysSoAndConnectsAgain) {
     Boot();
     Host("ANNA", "HARBOUR|extra", 2);
