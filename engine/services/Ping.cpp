@@ -1,6 +1,9 @@
 #include "engine/services/Ping.hpp"
 
 #include <enet/enet.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,23 @@ std::vector<std::weak_ptr<Ping>>& Running() {
     static std::vector<std::weak_ptr<Ping>> pings;
     return pings;
 }
+
+double RealSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// When the datagram just read from `socket` reached the machine, by the system's clock; -1 when
+// the system does not say. The first call turns the stamping on for the datagrams that follow.
+double ArrivalSeconds(ENetSocket socket) {
+    timespec t{};
+    if (ioctl(socket, SIOCGSTAMPNS, &t) != 0) return -1;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The ping whose host is being serviced: ENet's hook for raw datagrams carries no pointer of ours.
+Ping* g_servicing = nullptr;
 
 uint32_t NewToken() {
     static std::mt19937 gen{std::random_device{}()};
@@ -59,6 +79,8 @@ void Ping::Open() {
     a.port = port_;
     host_ = enet_host_create(nullptr, 1, relay::kChannels, 0, 0);
     if (!host_) return End(-1, "cannot open a socket");
+    ArrivalSeconds(host_->socket);
+    host_->intercept = &Ping::Intercept;
     peer_ = enet_host_connect(host_, &a, relay::kChannels, 0);
     if (!peer_) return End(-1, "cannot connect to " + ip_);
     enet_host_flush(host_);
@@ -79,7 +101,21 @@ void Ping::PollAll() {
                 pings.end());
 }
 
+int Ping::Intercept(ENetHost* host, ENetEvent*) {
+    if (g_servicing) g_servicing->SawDatagram(host->receivedData, host->receivedDataLength);
+    return 0;  // ENet goes on with it as usual
+}
+
+void Ping::SawDatagram(const uint8_t* data, size_t size) {
+    if (sentAt_ < 0 || pongArrival_ >= 0) return;
+    const uint8_t pong[5] = {static_cast<uint8_t>(relay::Op::Pong), static_cast<uint8_t>(token_),
+                             static_cast<uint8_t>(token_ >> 8), static_cast<uint8_t>(token_ >> 16),
+                             static_cast<uint8_t>(token_ >> 24)};
+    if (std::search(data, data + size, pong, pong + 5) != data + size) pongArrival_ = ArrivalSeconds(host_->socket);
+}
+
 void Ping::Poll(double now) {
+    g_servicing = this;
     ENetEvent e;
     while (!done_ && enet_host_service(host_, &e, 0) > 0) {
         if (e.type == ENET_EVENT_TYPE_CONNECT) {
@@ -89,18 +125,28 @@ void Ping::Poll(double now) {
             net::EnetSend(peer_, w.bytes().data(), w.size(), 0);
             enet_host_flush(host_);
             sentAt_ = WallSeconds();
+            sentReal_ = RealSeconds();
         } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
             net::NetReader r(e.packet->data, e.packet->dataLength);
             const bool pong = r.ReadByte() == static_cast<uint8_t>(relay::Op::Pong) && r.ReadUInt32() == token_ &&
                               r.ok() && sentAt_ >= 0;
             enet_packet_destroy(e.packet);
-            if (pong) End(static_cast<int>(std::lround((WallSeconds() - sentAt_) * 1000)), "");
+            if (pong) End(static_cast<int>(std::lround(RoundTrip() * 1000)), "");
         } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
             peer_ = nullptr;
             End(-1, "the relay closed the link");
         }
     }
+    g_servicing = nullptr;
     if (!done_ && now - startedAt_ > timeout_) End(-1, "no answer in time");
+}
+
+// The frame sees the Pong up to a frame after it came (the program sleeps between frames), so the
+// time is taken from the system's stamp on the datagram that carried it, when that makes sense.
+double Ping::RoundTrip() const {
+    const double seen = WallSeconds() - sentAt_;
+    const double arrived = pongArrival_ - sentReal_;
+    return arrived >= 0 && arrived <= seen ? arrived : seen;
 }
 
 void Ping::End(int ms, std::string error) {

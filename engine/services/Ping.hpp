@@ -8,14 +8,16 @@
 //   co_await WaitUntil{[ping] { return ping->isDone(); }};
 //   text = std::to_string(ping->time()) + "ms";
 //
-// Dropping the last handle closes the link. The time counts from the Ping's send to the frame
-// that sees the Pong, so it is exact to a frame.
+// Dropping the last handle closes the link. The time counts from the Ping's send to the Pong's
+// arrival as the system stamped it, not to the later frame that reads it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
 
 namespace engine {
 
@@ -44,13 +46,18 @@ private:
     static void PollAll();
     void Open();
     void Poll(double now);
+    double RoundTrip() const;
+    static int Intercept(ENetHost* host, ENetEvent* event);
+    void SawDatagram(const uint8_t* data, size_t size);
     void End(int ms, std::string error);
 
     std::string ip_;
     uint16_t port_;
     double timeout_;
     double startedAt_ = 0;
-    double sentAt_ = -1;
+    double sentAt_ = -1;    ///< steady clock
+    double sentReal_ = 0;   ///< the system's clock, which stamps arriving datagrams
+    double pongArrival_ = -1;  ///< the system's stamp on the datagram that carried the Pong
     uint32_t token_ = 0;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;

@@ -53,6 +53,24 @@ TEST_F(PingTest, AServerOfTheDownloadedListIsResolvedAndPinged) {
     }
 }
 
+TEST_F(PingTest, TheTimeIsTheRoundTripNotTheFrameThatSawIt) {
+    relay::RelayServer relay;
+    ASSERT_TRUE(relay.Start({}));
+    E().AddHook("test.relay", FramePhase::Input, [&] { relay.Service(0); });
+    // Frames paced as a player's are: the Pong lands while the program sleeps between frames.
+    for (int i = 0; i < 3; ++i) {
+        auto ping = Ping::Start("127.0.0.1", relay.port());
+        for (int f = 0; f < 100 && !ping->isDone(); ++f) {
+            E().Step(dt);
+            relay.Service(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(ping->isDone());
+        EXPECT_FALSE(ping->failed()) << ping->error();
+        EXPECT_LT(ping->time(), 10) << "a loopback relay";
+    }
+}
+
 TEST_F(PingTest, APingFailsWithoutARelayOrAnAddress) {
     // A port bound by a relay that is never serviced: the link cannot open.
     relay::RelayServer deaf;
