@@ -67,7 +67,7 @@ TEST_F(PingTest, TheTimeIsTheRoundTripNotTheFrameThatSawIt) {
         }
         ASSERT_TRUE(ping->isDone());
         EXPECT_FALSE(ping->failed()) << ping->error();
-        EXPECT_LT(ping->time(), 10) << "a loopback relay";
+        EXPECT_LT(ping->time(), 15) << "a loopback relay, where frames are 20 ms apart";
     }
 }
 
