@@ -1,6 +1,8 @@
 // The relay on loopback, each figure beside its goal:
 //  - a round trip through the relay (client -> relay -> host -> relay -> client) beside a plain
-//    ENet echo (client -> echo -> client); goal: the relay at most doubles it;
+//    ENet echo (client -> echo -> client); goal: the relay at most doubles it. A trip through a
+//    room crosses the loopback twice as often as the echo, so its floor is near 2x; the relay's own
+//    Ping (two crossings, like the echo) shows what the relay itself adds;
 //  - 1,000 rooms of two peers, each peer sending 30 messages a second for 5 s: the relay's
 //    processor time per forwarded message (goal: one core carries the 60,000 a second, so at most
 //    16.7 us each) and the p99 of the time from a send to its arrival (goal: within one 60 Hz frame).
@@ -237,6 +239,14 @@ void BM_RawEnetEchoRoundTrip(benchmark::State& state) {
     enet_host_destroy(server);
 }
 
+void LabelAgainstRaw(benchmark::State& state, double micros) {
+    if (g_rawMicros <= 0) return;  // the raw echo did not run first
+    char label[128];
+    std::snprintf(label, sizeof label, "%.1f us = %.2fx the raw echo's %.1f us (goal: at most 2x)", micros,
+                  micros / g_rawMicros, g_rawMicros);
+    state.SetLabel(label);
+}
+
 // The relay as it runs, but for the rate cap: a peer here sends far faster than any game does.
 RelayConfig Uncapped() {
     RelayConfig c;
@@ -268,16 +278,28 @@ void BM_RelayRoundTrip(benchmark::State& state) {
         Echo echo(hostSide, true);
         std::vector<uint8_t> frame(kPayload + 1, 7);
         frame[0] = static_cast<uint8_t>(Op::ToHost);
-        const double micros = TimeRoundTrips(state, clientSide, client, frame);
-        if (g_rawMicros > 0) {
-            char label[128];
-            std::snprintf(label, sizeof label, "%.1f us = %.2fx the raw echo's %.1f us (goal: at most 2x)", micros,
-                          micros / g_rawMicros, g_rawMicros);
-            state.SetLabel(label);
-        }
+        LabelAgainstRaw(state, TimeRoundTrips(state, clientSide, client, frame));
     }
     enet_host_destroy(clientSide);
     enet_host_destroy(hostSide);
+}
+
+// The relay's own turn-around: a Ping answered by the relay itself, the same two crossings of the
+// loopback as the raw echo, so the difference is what the relay does with a message.
+void BM_RelayPingRoundTrip(benchmark::State& state) {
+    net::EnsureEnet();
+    RelayThread relay(Uncapped());
+    ENetAddress to = Loopback(relay.port());
+    ENetHost* side = enet_host_create(nullptr, 1, kChannels, 0, 0);
+    ENetPeer* peer = enet_host_connect(side, &to, kChannels, 0);
+    if (!Pump(side, [&] { return peer->state == ENET_PEER_STATE_CONNECTED; })) {
+        state.SkipWithError("no connection");
+    } else {
+        std::vector<uint8_t> ping(5, 0);
+        ping[0] = static_cast<uint8_t>(Op::Ping);
+        LabelAgainstRaw(state, TimeRoundTrips(state, side, peer, ping));
+    }
+    enet_host_destroy(side);
 }
 
 // ---------------------------------------------------------------- 1,000 rooms
@@ -469,6 +491,7 @@ void BM_RelayThousandRooms(benchmark::State& state) {
 
 BENCHMARK(BM_RawEnetEchoRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_RelayRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_RelayPingRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_RelayThousandRooms)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();
