@@ -207,7 +207,10 @@ public:
 
     /// The shown car's customisation component, or null.
     CarCustomize* ShownCar() const;
-    /// The offline catalogue's model of the shown car (the template, not the car on show), or null.
+    /// The offline catalogue's model of car `id` (the template, not a car on show), or null when
+    /// the catalogue has no such car.
+    engine::GameObject* ModelOf(int id) const { return OfflineModelOf(id); }
+    /// The model of the shown car, or null.
     engine::GameObject* ShownModel() const { return OfflineModelOf(currentID); }
 
 private:

@@ -14,6 +14,7 @@
 #include "scenes/GarageCustomisation.hpp"
 #include "scenes/GarageTurntable.hpp"
 #include "scenes/LevelListContent.hpp"
+#include "scenes/RewardsContent.hpp"
 #include "scenes/LevelScenes.hpp"
 #include "scenes/SceneBuild.hpp"
 #include "scenes/TopBarContent.hpp"
@@ -152,10 +153,7 @@ void BuildMenuAndStats(Transform* canvas, GarageUI& g) {
     ui::PushButton(menuButtons->transform(), "Close", "CLOSE", Shows(menu, false));
     g.MenuGo = menu;
 
-    GameObject* rewards = ui::Group(canvas, "RewardsPanel", false);
-    ui::Label(rewards->transform(), "Title", "DAILY REWARDS");
-    ui::PushButton(rewards->transform(), "Close", "CLOSE", Shows(rewards, false));
-    g.RewardsPanel = rewards;
+    g.RewardsPanel = BuildDailyRewards(canvas);
 
     // The panel is two levels above NoStats.
     GameObject* stats = ui::Group(canvas, "StatsPanel", false);

@@ -7,16 +7,12 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/FileIO.hpp"
+#include "engine/core/WallClock.hpp"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::function<std::int64_t()>& Clock() {
-    static std::function<std::int64_t()> clock;
-    return clock;
-}
 
 struct Schedule {
     int nextId = 1;
@@ -64,7 +60,7 @@ Schedule Read() {
         Debug::LogWarning(std::string("Notifications: ignoring an unreadable schedule: ") + e.what());
         return {};
     }
-    const std::int64_t now = LocalNotifications::Now();
+    const std::int64_t now = WallClock::Now();
     std::erase_if(s.items, [now](const ScheduledNotification& n) { return n.dueAt <= now; });
     return s;
 }
@@ -84,7 +80,7 @@ bool Write(const Schedule& s) {
 
 int LocalNotifications::Schedule(const NotificationContent& content, std::chrono::seconds delay) {
     auto s = Read();
-    ScheduledNotification n{s.nextId++, Now() + delay.count(), content};
+    ScheduledNotification n{s.nextId++, WallClock::Now() + delay.count(), content};
     s.items.push_back(n);
     std::stable_sort(s.items.begin(), s.items.end(), [](const auto& a, const auto& b) { return a.dueAt < b.dueAt; });
     return Write(s) ? n.id : 0;
@@ -97,13 +93,6 @@ void LocalNotifications::CancelAllPending() {
 }
 
 std::vector<ScheduledNotification> LocalNotifications::Pending() { return Read().items; }
-
-void LocalNotifications::SetClock(std::function<std::int64_t()> now) { Clock() = std::move(now); }
-
-std::int64_t LocalNotifications::Now() {
-    if (Clock()) return Clock()();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 std::string LocalNotifications::FilePath() { return Application::persistentDataPath() + "/notifications.json"; }
 

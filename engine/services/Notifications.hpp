@@ -2,7 +2,7 @@
 // Local notifications, as a local stand-in for the operating system's: what is scheduled is kept
 // in "notifications.json" in the data folder, so that it outlives the process as it would on a
 // phone. A notification whose time has come counts as delivered and is no longer pending.
-// Times are on the wall clock (Unix seconds); tests replace the clock with SetClock.
+// Times are on the wall clock (Unix seconds, engine/core/WallClock), which tests replace.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -38,9 +38,6 @@ public:
     static void CancelAllPending();
     /// The notifications still waiting, soonest first.
     static std::vector<ScheduledNotification> Pending();
-    /// The wall clock in Unix seconds; an empty function restores the system clock.
-    static void SetClock(std::function<std::int64_t()> now);
-    static std::int64_t Now();
     static std::string FilePath();
 };
 

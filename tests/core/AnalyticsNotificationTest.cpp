@@ -10,6 +10,7 @@
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/FileIO.hpp"
+#include "engine/core/WallClock.hpp"
 #include "engine/services/Notifications.hpp"
 
 using namespace engine;
@@ -20,10 +21,10 @@ class AnalyticsNotificationTest : public ServicesFixture {
 protected:
     void SetUp() override {
         ServicesFixture::SetUp();
-        LocalNotifications::SetClock([this] { return now; });
+        WallClock::Set([this] { return now; });
     }
     void TearDown() override {
-        LocalNotifications::SetClock(nullptr);
+        WallClock::Set(nullptr);
         ServicesFixture::TearDown();
     }
     std::vector<std::string> EventLines() {

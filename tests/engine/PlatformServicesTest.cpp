@@ -12,6 +12,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/FileIO.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/WallClock.hpp"
 #include "engine/services/Analytics.hpp"
 #include "engine/services/MainThread.hpp"
 #include "engine/services/Notifications.hpp"
@@ -26,10 +27,10 @@ class NotificationsTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        LocalNotifications::SetClock([this] { return now; });
+        WallClock::Set([this] { return now; });
     }
     void TearDown() override {
-        LocalNotifications::SetClock(nullptr);
+        WallClock::Set(nullptr);
         ServicesTest::TearDown();
     }
     std::int64_t now = 1'800'000'000;
