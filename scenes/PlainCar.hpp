@@ -18,7 +18,7 @@ struct PlainCarSpec {
 };
 
 /// Gives `root` a body, the kit's car controller and a "Body" box (untagged, so that nothing takes
-/// it for the player's car; solid unless the spec says not), and puts it and its children on `layer`.
+/// it for the player's car; solid unless `solidBody` says not), and puts it and its children on `layer`.
 engine::CarController* MakePlainCar(engine::GameObject* root, const PlainCarSpec& spec, const engine::MaterialPtr& paint,
                                     int layer);
 
