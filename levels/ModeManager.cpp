@@ -102,6 +102,7 @@ void ModeManager::SetUpMode() {
         if (MainCar) engine::Destroy(MainCar.get());
         if (trafficStarter && newUserCar) {
             trafficStarter->SetEnabled(true);
+            trafficStarter->player = newUserCar->transform();
             trafficStarter->InitTrafficNow(kTestDriveTrafficCars, newUserCar->transform());
         }
         break;

@@ -35,12 +35,13 @@ struct Pose {
     float yaw;
 };
 
-// On the streets between the blocks (blocks every 50 m, 20 m streets), clear of one another.
+// On the middle of the streets between the blocks (blocks every 50 m, 20 m streets), between two
+// junctions, clear of one another.
 constexpr Pose kSpawnPoints[] = {
     {{25.f, kCarY, -60.f}, 0.f},
     {{-25.f, kCarY, 60.f}, 180.f},
-    {{75.f, kCarY, 25.f}, 270.f},
-    {{-75.f, kCarY, -25.f}, 90.f},
+    {{110.f, kCarY, 25.f}, 270.f},
+    {{-110.f, kCarY, -25.f}, 90.f},
 };
 // The open square in the middle of the city.
 constexpr Pose kMainCar{{0.f, kCarY, -10.f}, 0.f};
@@ -76,9 +77,10 @@ void BuildCity() {
     }
 }
 
-// A police car 30 m ahead of each spawn point, in its lane, so that every test drive can meet one:
-// at the first and third the car makes way for a chasing car, at the others it gives chase itself.
-constexpr float kPoliceAhead = 30.f;
+// A police car 20 m ahead of each spawn point, in its lane and clear of the junctions, so that every
+// test drive can meet one: at the first and third the car makes way for a chasing car, at the
+// others it gives chase itself.
+constexpr float kPoliceAhead = 20.f;
 
 void PlacePoliceCars(TrafficStarter* traffic) {
     auto templates = Assets::Get<MapPropTemplates>(kMapPropTemplatesAsset);

@@ -3,6 +3,7 @@
 #include "engine/resources/Resources.hpp"
 #include "scenes/BigCityScene.hpp"
 #include "scenes/CarModels.hpp"
+#include "scenes/CityTraffic.hpp"
 #include "scenes/LevelProps.hpp"
 #include "scenes/MapPropTemplates.hpp"
 #include "scenes/MapNames.hpp"
@@ -23,6 +24,8 @@ void RegisterLevelAssets() {
     Assets::Register(kLevelElementsAsset, BuildLevelElements(false));
     Assets::Register(kLevelElementsOnlineAsset, BuildLevelElements(true));
     Assets::Register(kMapPropTemplatesAsset, BuildMapPropTemplates());
+    Assets::Register(kTrafficPoolOfflineAsset, BuildTrafficPool(false));
+    Assets::Register(kTrafficPoolOnlineAsset, BuildTrafficPool(true));
     auto wheels = BuildWheelCatalogue();
     Assets::Register(WheelCatalogue::kResourceName, wheels);
     Assets::Register(kSpoilersAsset, BuildSpoilerCatalogue());

@@ -8,7 +8,6 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/resources/Resources.hpp"
-#include "engine/traffic/TrafficStarter.hpp"
 #include "engine/vehicle/VehicleCamera.hpp"
 #include "garage/VehicleDashboardAdditions.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
@@ -22,6 +21,8 @@
 #include "levels/ModeManager.hpp"
 #include "levels/ShadowsCullDistances.hpp"
 #include "online/NetworkBarrier.hpp"
+#include "online/TrafficStarterAdditions.hpp"
+#include "scenes/CityTraffic.hpp"
 #include "scenes/DashboardContent.hpp"
 #include "scenes/HudContent.hpp"
 #include "scenes/LevelScenes.hpp"
@@ -151,9 +152,16 @@ LevelLoader* BuildMap(const std::string& map) {
 
     GameObject* barriers = GameObject::Create("NetworkBarrier");
     auto* registry = barriers->AddComponent<NetworkBarrier>();
-    GameObject* traffic = GameObject::Create("Traffic");
-    auto* starter = traffic->AddComponent<engine::TrafficStarter>();
+    GameObject* traffic = GameObject::Create("TrafficStarter");
+    auto* starter = traffic->AddComponent<TrafficStarterAdditions>();
     starter->SetEnabled(false);
+    starter->singleplayerVehiclePool = engine::Assets::Get<engine::TrafficVehiclePool>(kTrafficPoolOfflineAsset);
+    starter->multiplayerVehiclePool = engine::Assets::Get<engine::TrafficVehiclePool>(kTrafficPoolOnlineAsset);
+    // The pool of a start that comes before the starter's own start step chooses one.
+    starter->activePool = starter->singleplayerVehiclePool;
+    starter->greenLightDuration = kGreenSeconds;
+    starter->yellowLightDuration = kYellowSeconds;
+    if (map == kMapBigCity) starter->waypoints = BuildCityTraffic();
     BuildModePanels(canvas, hud.minsText->transform()->parent()->gameObject())->trafficStarter = starter;
 
     GameObject* levelObjects = GameObject::Create("LevelObjects");

@@ -63,8 +63,25 @@ CarController::CarController() = default;
 CarController::CarController(const CarController&) = default;
 CarController::~CarController() { DestroyVehicle(); }
 
-void CarController::OnEnable() {}
-void CarController::OnDisable() { DestroyVehicle(); }
+namespace {
+std::vector<Ref<CarController>>& Registry() {
+    static std::vector<Ref<CarController>> cars;
+    return cars;
+}
+}  // namespace
+
+const std::vector<Ref<CarController>>& CarController::ActiveCars() {
+    auto& cars = Registry();
+    // A car whose engine went with its scene never said goodbye.
+    std::erase_if(cars, [](const Ref<CarController>& c) { return !c; });
+    return cars;
+}
+
+void CarController::OnEnable() { Registry().push_back(this); }
+void CarController::OnDisable() {
+    std::erase_if(Registry(), [this](const Ref<CarController>& c) { return !c || c.get() == this; });
+    DestroyVehicle();
+}
 
 void CarController::Start() {
     if (behaviorPreset < 0) behaviorPreset = -1;
@@ -244,8 +261,7 @@ void CarController::Drive(float) {
         v.setBrake(front ? brake : std::max(brake, handbrake), i);
     }
 
-    // Less lock at speed keeps the car steady; at parking speeds it has it all.
-    float lock = steerAngle * Mathf::Lerp(1.f, 0.35f, std::fabs(fwd) / std::max(maxspeed, 1.f));
+    float lock = steerLock();
     // Bullet turns a wheel to the left for a positive angle; our positive steer is to the right.
     float steer = -Mathf::Clamp(steerInput, -1.f, 1.f) * lock * Mathf::Deg2Rad;
     v.setSteeringValue(steer, kFL);
@@ -257,6 +273,11 @@ void CarController::Drive(float) {
     v.getWheelInfo(kFR).m_frictionSlip = p.frontFrictionSlip;
     v.getWheelInfo(kRL).m_frictionSlip = rear;
     v.getWheelInfo(kRR).m_frictionSlip = rear;
+}
+
+float CarController::steerLock() const {
+    // Less lock at speed keeps the car steady; at parking speeds it has it all.
+    return steerAngle * Mathf::Lerp(1.f, 0.35f, std::fabs(forwardSpeed()) / std::max(maxspeed, 1.f));
 }
 
 void CarController::SetBehaviorPreset(int index) {

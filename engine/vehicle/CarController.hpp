@@ -9,6 +9,7 @@
 // The game extends a car by deriving from this class and overriding the hooks below (start step,
 // per-frame pre-update, collision pre-hook, parked state).
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
@@ -107,6 +108,11 @@ public:
     bool isWheelGrounded(int i) const;
     float wheelRadiusOf(int i) const;
     int groundedWheelCount() const;
+    /// Degrees the front wheels turn at full steer input now (less at speed).
+    float steerLock() const;
+
+    /// Every car controller that is enabled on an active object, oldest first.
+    static const std::vector<Ref<CarController>>& ActiveCars();
 
     // ---- hooks for the game's additions ----
     /// End of the car's Start.

@@ -167,6 +167,7 @@ TEST(Traffic, RemoveVehicleTakesOutOnlyItsOwnCarsAndOnlyWhileTheTrafficRuns) {
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Vehicle not found"));
     starter->RemoveVehicle(police);
     EXPECT_TRUE(starter->vehicles.empty());
-    ASSERT_EQ(starter->removed.size(), 1u);
-    EXPECT_EQ(starter->removed[0].get(), police);
+    log.Clear();
+    starter->RemoveVehicle(police);
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Vehicle not found")) << "taken out once";
 }

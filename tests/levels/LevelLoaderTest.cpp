@@ -46,9 +46,11 @@ constexpr float kSameWay = 0.1f;
 struct SpyStarter : engine::TrafficStarter {
     ENGINE_COMPONENT(SpyStarter)
     int objectsAtStart = -1;
-    void InitTrafficNow(int cars, engine::Transform* player) override {
+    int starts = 0;
+    void InitTrafficNow(int cars, engine::Transform* centre) override {
         objectsAtStart = LevelLoader::instance->levelObjects->childCount();
-        TrafficStarter::InitTrafficNow(cars, player);
+        ++starts;
+        TrafficStarter::InitTrafficNow(cars, centre);
     }
 };
 
@@ -285,9 +287,9 @@ TEST_F(LevelSceneTest, OfflineTrafficStartsAroundTheCarBeforeAnyObjectSpawns) {
     OpenOffline(11, "SpyLot");
     auto* spy = static_cast<SpyStarter*>(loader()->trafficStarter.get());
     EXPECT_TRUE(spy->enabled());
-    ASSERT_EQ(spy->starts.size(), 1u);
-    EXPECT_EQ(spy->starts[0].trafficCars, 8);
-    EXPECT_EQ(spy->starts[0].player.get(), playerCar()->transform());
+    ASSERT_EQ(spy->starts, 1);
+    EXPECT_EQ(spy->trafficCars(), 8);
+    EXPECT_EQ(spy->player.get(), playerCar()->transform());
     EXPECT_EQ(spy->objectsAtStart, 0);
     EXPECT_TRUE(loader()->HasTraffic);
     EXPECT_EQ(loader()->TrafficCars, 8);
@@ -299,7 +301,7 @@ TEST_F(LevelSceneTest, OfflineTrafficStartsAroundTheCarBeforeAnyObjectSpawns) {
     MakeEngine({SpyScene()});
     Open("SpyLot");
     EXPECT_FALSE(loader()->trafficStarter->enabled());
-    EXPECT_TRUE(loader()->trafficStarter->starts.empty());
+    EXPECT_FALSE(loader()->trafficStarter->running());
     loader()->StartCoroutine(loader()->WaitTillStart(true));
     EXPECT_TRUE(loader()->trafficStarter->enabled());
 }
@@ -415,5 +417,5 @@ TEST_F(LevelSceneTest, WithoutLevelManagerTheLoadStopsBeforeTrafficAndObjects) {
     OpenOffline(2, "NoRules");
     EXPECT_TRUE(HasError("Levels/Level 2: "));
     EXPECT_EQ(loader()->levelObjects->childCount(), 0);
-    EXPECT_TRUE(loader()->trafficStarter->starts.empty());
+    EXPECT_FALSE(loader()->trafficStarter->running());
 }

@@ -155,9 +155,9 @@ TEST_F(ModeTest, TestDriveSpawnsTheCatalogueCarAtASpawnPointWithTrafficAroundIt)
     EXPECT_FALSE(Shown("PlayerCanvas/StartEngine"));
     ASSERT_NE(m->trafficStarter.get(), nullptr);
     EXPECT_TRUE(m->trafficStarter->enabled());
-    ASSERT_EQ(m->trafficStarter->starts.size(), 1u);
-    EXPECT_EQ(m->trafficStarter->starts[0].trafficCars, 15);
-    EXPECT_EQ(m->trafficStarter->starts[0].player.get(), car->transform());
+    EXPECT_TRUE(m->trafficStarter->running());
+    EXPECT_EQ(m->trafficStarter->trafficCars(), 15);
+    EXPECT_EQ(m->trafficStarter->player.get(), car->transform());
 
     // The test car is the player's at once, before the level's start routine would give control.
     const Vector3 from = car->transform()->position();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -354,8 +355,8 @@ TEST_F(PoliceChase, ACarThatMustSpawnMakesWayForAChasingCarInItsPlace) {
     Physics::InjectCollision(police, HitBy(playerBody));
     ASSERT_TRUE(trigger->IsActivated);
     EXPECT_FALSE(police->activeSelf()) << "the parked car is gone";
-    ASSERT_EQ(traffic->removed.size(), 1u);
-    EXPECT_EQ(traffic->removed[0].get(), police);
+    EXPECT_EQ(std::find(traffic->vehicles.begin(), traffic->vehicles.end(), Ref<GameObject>(police)), traffic->vehicles.end())
+        << "it is out of the traffic";
     EXPECT_FALSE(overlay->activeSelf()) << "the HUD is not touched";
 
     AICarController* chaser = nullptr;
