@@ -133,29 +133,6 @@ void AddBodyAndGlass(GameObject* car, CarCustomize* look, const CarSpec& s) {
     }
 }
 
-// An EU and a USA plate, each at the front and the back; the EU one is in use.
-void AddPlates(GameObject* car, const CarSpec& s) {
-    static const MaterialPtr plateWhite = MakeMaterial("Plate", {0.95f, 0.95f, 0.95f});
-    static const MaterialPtr plateYellow = MakeMaterial("Plate USA", {0.95f, 0.85f, 0.3f});
-    auto* plates = car->AddComponent<PlateHandler>();
-    GameObject* holder = AddNode(car->transform(), "Plates");
-    const float y = s.clearance + 0.2f, z = s.body.z / 2.f + 0.01f;
-    const char* kinds[2] = {"PlateEU", "PlateUSA"};
-    const Vector3 sizes[2] = {{0.52f, 0.11f, 0.01f}, {0.3f, 0.15f, 0.01f}};
-    for (int k = 0; k < 2; ++k) {
-        GameObject* plate = AddNode(holder->transform(), kinds[k]);
-        for (float side : {1.f, -1.f}) {
-            GameObject* face = AddBox(plate->transform(), side > 0 ? "Front" : "Back", {0.f, y, side * z}, sizes[k],
-                                      k == 0 ? plateWhite : plateYellow, false);
-            auto* text = face->AddComponent<engine::TextMesh>();
-            text->text = "Q-MRK";
-            text->color = Color::black();
-            plates->Texts.push_back(text);
-        }
-        plate->SetActive(k == 0);
-        plates->Plates[static_cast<size_t>(k)] = plate;
-    }
-}
 
 // The driver behind the wheel, in one of two suits with a helmet to match.
 void AddDriver(GameObject* car, CarCustomize* look, const CarSpec& s) {
@@ -232,7 +209,7 @@ GameObject* CarModel(int index, const CarSpec& s, const WheelCatalogue& catalogu
     look->SettedData->OwnedSpoilers = {0};
 
     AddBodyAndGlass(car, look, s);
-    AddPlates(car, s);
+    AddLicencePlates(car, s.clearance + 0.2f, s.body.z / 2.f);
     AddDriver(car, look, s);
 
     // Corners of the footprint: front right, front left, rear right, rear left.
@@ -265,6 +242,30 @@ GameObject* CarModel(int index, const CarSpec& s, const WheelCatalogue& catalogu
 }
 
 }  // namespace
+
+PlateHandler* AddLicencePlates(GameObject* car, float height, float halfLength) {
+    static const MaterialPtr plateWhite = MakeMaterial("Plate", {0.95f, 0.95f, 0.95f});
+    static const MaterialPtr plateYellow = MakeMaterial("Plate USA", {0.95f, 0.85f, 0.3f});
+    auto* plates = car->AddComponent<PlateHandler>();
+    GameObject* holder = AddNode(car->transform(), "Plates");
+    const float y = height, z = halfLength + 0.01f;
+    const char* kinds[2] = {"PlateEU", "PlateUSA"};
+    const Vector3 sizes[2] = {{0.52f, 0.11f, 0.01f}, {0.3f, 0.15f, 0.01f}};
+    for (int k = 0; k < 2; ++k) {
+        GameObject* plate = AddNode(holder->transform(), kinds[k]);
+        for (float side : {1.f, -1.f}) {
+            GameObject* face = AddBox(plate->transform(), side > 0 ? "Front" : "Back", {0.f, y, side * z}, sizes[k],
+                                      k == 0 ? plateWhite : plateYellow, false);
+            auto* text = face->AddComponent<engine::TextMesh>();
+            text->text = "Q-MRK";
+            text->color = Color::black();
+            plates->Texts.push_back(text);
+        }
+        plate->SetActive(k == 0);
+        plates->Plates[static_cast<size_t>(k)] = plate;
+    }
+    return plates;
+}
 
 std::shared_ptr<WheelCatalogue> BuildWheelCatalogue() {
     auto c = std::make_shared<WheelCatalogue>();

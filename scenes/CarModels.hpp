@@ -7,7 +7,13 @@
 #include "garage/WheelCatalogue.hpp"
 #include "online/AllowedCarOnline.hpp"
 
+class PlateHandler;
+
 namespace scenes {
+
+/// An EU and a USA plate on `car`, each at the front and the back (`halfLength` from the middle,
+/// `height` above the ground), the EU one in use, with the PlateHandler that shows their text.
+PlateHandler* AddLicencePlates(engine::GameObject* car, float height, float halfLength);
 
 /// Wheel models with prices. Needs an engine (the models are templates).
 std::shared_ptr<WheelCatalogue> BuildWheelCatalogue();

@@ -3,7 +3,9 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/traffic/TrafficCar.hpp"
+#include "garage/PlateHandler.hpp"
 #include "garage/RandomizeColor.hpp"
+#include "scenes/CarModels.hpp"
 #include "scenes/CityTraffic.hpp"
 #include "scenes/MapPropTemplates.hpp"
 #include "scenes/PlainCar.hpp"
@@ -78,6 +80,8 @@ GameObject* TrafficCarModel(const TrafficCarKind& k, bool online) {
                                {0.9f, 0.7f, 0.1f}, {0.2f, 0.5f, 0.25f}, {0.55f, 0.55f, 0.6f}};
     colors->Body = {body->GetComponent<engine::MeshRenderer>()};
     colors->BodyOrder = {0};
+    // Traffic plates carry a first name each.
+    AddLicencePlates(car, spec.clearance + 0.2f, k.body.z / 2.f)->IsAI = true;
     SetLayerRecursively(car, kTrafficLayer);
     return car;
 }

@@ -21,6 +21,7 @@ namespace runner {
 namespace {
 
 constexpr char kSolid = '#';
+constexpr char kOtherCar = 'c';    // traffic and every other car
 constexpr char kSpotOpen = ':';    // the car is not wholly inside
 constexpr char kSpotInside = '=';  // all four corners of the car are inside
 // What stands on the ground around the car, up to above its roof; the ground itself is left out.
@@ -93,8 +94,13 @@ void PrintMap(std::ostream& out, float width) {
     const int heading = HeadingOf(*car->transform());
     const char arrow = ArrowOf(heading);
     TopView view(at, width, kMapColumns);
-    view.FillSolids(GroundUnder(*car) + kAboveGround, kBandHeight,
-                    [car](const Collider& c) { return OfCar(c, *car) ? '\0' : kSolid; });
+    bool otherCars = false;
+    view.FillSolids(GroundUnder(*car) + kAboveGround, kBandHeight, [car, &otherCars](const Collider& c) {
+        if (OfCar(c, *car)) return '\0';
+        if (!c.GetComponentInParent<CarController>()) return kSolid;
+        otherCars = true;
+        return kOtherCar;
+    });
 
     std::string spotLine;
     for (ParkingTarget* spot : FindObjectsOfType<ParkingTarget>()) {
@@ -130,7 +136,8 @@ void PrintMap(std::ostream& out, float width) {
 
     out << "map: " << (scene ? scene->name() : "(no scene)") << ", " << OneDecimal(width)
         << " m across around the car at (" << OneDecimal(at.x) << ", " << OneDecimal(at.z) << "), north up\n"
-        << view.Framed() << "  " << ScaleBar(view) << "   " << kSolid << " walls and props   " << arrow
+        << view.Framed() << "  " << ScaleBar(view) << "   " << kSolid << " walls and props   "
+        << (otherCars ? std::string(1, kOtherCar) + " other cars   " : std::string()) << arrow
         << " the car, heading " << heading << " (" << CompassOf(static_cast<float>(heading)) << ")\n"
         << spotLine << "\n";
     out.flush();

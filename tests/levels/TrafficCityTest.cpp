@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "engine/core/Random.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/traffic/TrafficCar.hpp"
 #include "engine/traffic/TrafficIntersection.hpp"
 #include "engine/traffic/TrafficLight.hpp"
 #include "engine/traffic/TrafficWaypoints.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "garage/PlateHandler.hpp"
 #include "garage/RandomizeColor.hpp"
 #include "levels/ModeManager.hpp"
 #include "online/TrafficStarterAdditions.hpp"
@@ -118,11 +122,21 @@ TEST_F(CityTraffic, TheTestDriveStartsFifteenCarsAroundTheTestCarClearOfItAtFirs
     engine_->StepSeconds(5.1f, kFrame);
     EXPECT_EQ(graph.enabledCount(), static_cast<int>(graph.waypoints.size())) << "back after 5 s";
     EXPECT_EQ(Placed().size(), 15u);
+    std::set<std::tuple<float, float, float>> paints;
     for (GameObject* car : Placed()) {
+        const auto* body = car->transform()->Find("Body")->gameObject()->GetComponent<MeshRenderer>();
+        const Color paint = body->sharedMaterial()->color();
+        paints.insert({paint.r, paint.g, paint.b});
         EXPECT_LE(Flat(car->transform()->position(), at), 80.f + 15.f) << car->name;
         EXPECT_EQ(car->layer, 9);
         EXPECT_TRUE(car->GetComponent<RandomizeColor>());
+        const auto* plates = car->GetComponent<PlateHandler>();
+        ASSERT_TRUE(plates && plates->IsAI);
+        for (const auto& text : plates->Texts)
+            EXPECT_NE(std::find(plates->names.begin(), plates->names.end(), text->text), plates->names.end())
+                << "a first name on every plate";
     }
+    EXPECT_GT(paints.size(), 2u) << "each car its own random colour";
     EXPECT_EQ(starter_->InspectState(), "traffic 15 of 15 cars");
 }
 
