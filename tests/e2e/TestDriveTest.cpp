@@ -33,6 +33,11 @@ TEST(TestDrive, CarTwoDrivesTheCityForAMinuteAndReturnsToTheGarageByItself) {
     ASSERT_NE(garage, std::string::npos) << r.output;
     EXPECT_LT(city, garage);
     EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
+    // The traffic runs around the test car from its start.
+    const size_t traffic = r.output.find("state  TrafficStarter traffic ", city);
+    EXPECT_LT(traffic, garage) << r.output;
+    EXPECT_NE(r.output.find(" of 15 cars", traffic), std::string::npos);
+    EXPECT_NE(r.output.find("state  Traffic/Junctions/Junction "), std::string::npos) << "the lights near the car";
 
     const nlohmann::json after = e2e::PrefsAfter(r);
     ASSERT_TRUE(after.is_object());
