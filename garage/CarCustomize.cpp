@@ -117,7 +117,7 @@ bool CarCustomize::TakeStoredRecord() {
 
 void CarCustomize::Start() {
     const NetworkCustomize* network = GetComponent<NetworkCustomize>();
-    if (network && !network->hasAuthority) StartRemoteCar();
+    if (network && !network->hasAuthority()) StartRemoteCar();
     else if (network) StartOwnOnlineCar();
     else StartOfflineCar();
 }
@@ -154,6 +154,8 @@ void CarCustomize::StartOwnOnlineCar() {
     if (HasStoredRimColor()) RimColor = Opaque(SettedData->RimR, SettedData->RimG, SettedData->RimB);
     ApplyWheelColor(RimColor);
     ApplyGlassTintColor(SettedData ? Opaque(SettedData->TintR, SettedData->TintG, SettedData->TintB) : Color::black());
+    // The plate handler leaves an online car's plate to its owner, and the owner is this peer.
+    ShowStoredPlate();
 }
 
 void CarCustomize::StartOfflineCar() {

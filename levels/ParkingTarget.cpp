@@ -116,7 +116,7 @@ void ParkingTarget::OnTriggerStay(engine::Collider* other) {
     if (IsOffline) {
         carController = sceneManager ? sceneManager->activePlayerVehicle.get() : nullptr;
     } else {
-        ClientInstance* local = ClientInstance::localPlayer.get();
+        ClientInstance* local = ClientInstance::LocalPlayer();
         carController = local ? local->carController.get() : nullptr;
     }
     currentPercent = GetPercent();
@@ -130,13 +130,13 @@ void ParkingTarget::OnTriggerStay(engine::Collider* other) {
 
     // Online only the local player's own car can claim the spot.
     Test* player = inTrigger->GetComponentInParent<Test>();
-    if (!player || !player->hasAuthority) return;
+    if (!player || !player->hasAuthority()) return;
     const bool stopped = inTrigger->speed < 0.1f;
     if (stopped) inTrigger->SetParkedState(true);
     if (stopped && inTrigger->NGear && inTrigger->canControl) {
         ReportToRules(true, currentPercent);
-        if (GameManager::Singleton && ClientInstance::localPlayer)
-            GameManager::Singleton->Win(ClientInstance::localPlayer->netId);
+        if (GameManager::Singleton && ClientInstance::LocalPlayer())
+            GameManager::Singleton->Win(ClientInstance::LocalPlayer()->netId());
         if (LevelManager::instance) LevelManager::instance->finished = true;
     }
 }

@@ -34,6 +34,17 @@ std::string CountryCodeManager::AcceptedCode(std::string_view answer, const Data
     return "us";
 }
 
+const Data& CountryCodeManager::CountryList() {
+    static const Data list = [] {
+        Data d;
+        if (auto text = Resources::LoadText(kCountryFile)) FromJsonText(*text, d, nullptr);
+        return d;
+    }();
+    return list;
+}
+
+std::string CountryCodeManager::KnownCode(std::string_view answer) { return AcceptedCode(answer, CountryList()); }
+
 bool CountryCodeManager::IsAddress(std::string_view text) {
     if (text.empty() || text.size() > 45) return false;
     bool colon = false, dot = false;

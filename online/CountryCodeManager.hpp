@@ -49,6 +49,10 @@ public:
 
     /// The lower-case code of `answer` (blanks around it allowed) when the list holds it, else "us".
     static std::string AcceptedCode(std::string_view answer, const Data& list);
+    /// The country file, read once per run (empty when it cannot be read).
+    static const Data& CountryList();
+    /// As AcceptedCode, against the country file.
+    static std::string KnownCode(std::string_view answer);
     /// True for a bare IPv4 or IPv6 address: it becomes part of the country service's path.
     static bool IsAddress(std::string_view text);
 

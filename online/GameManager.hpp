@@ -1,26 +1,47 @@
 #pragma once
-// The match result of an online duel. Only the win claim so far; the arbitration on the server and
-// the announcement to every peer come with online play.
+// The match of an online driving scene: the server turns the first win claim it gets into one
+// announcement to every peer; the winner then sees the result sequence and the other player the
+// lost panel "FAILED". Also the buttons that leave the match.
+//
+// The winner is the player object of the connection that sent the claim, whatever id the claim
+// names, and a match has one winner.
+// Fields set in scenes/MapScenes.cpp (BuildMatch).
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/net/NetworkBehaviour.hpp"
 
 class Test;
+class ClientInstance;
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::net::NetworkBehaviour {
 public:
     ENGINE_COMPONENT(GameManager)
 
     /// The match manager of the current scene, set when it is created.
     inline static engine::Ref<GameManager> Singleton;
 
-    /// The local player's networked car.
-    engine::Ref<Test> localPlayer;
-    /// Win claims sent towards the server, oldest first; the server turns the first into the result.
-    std::vector<uint32_t> sentClaims;
+    engine::Ref<Test> localPlayer;             ///< the local player's car, set by that car
+    engine::Ref<ClientInstance> firstPlayer;   ///< server: the first player to ask for a car here
+    bool ended = false;                        ///< server: a winner has been announced
 
+    const engine::net::NetClass& NetDescription() const override;
     void Awake() override;
+
     /// Claims the win for the player object with this network id.
     void Win(uint32_t netId);
+    void CmdWin(uint32_t netId);
+    void RpcWin(uint32_t netId);
+    /// The leave button: stops the host, or the client.
+    void DisconectPlayer();
+
+private:
+    bool claimed_ = false;  // this peer claimed the win
+};
+
+/// The match's network timer: when it runs out, the peer leaves as DisconectPlayer does.
+class NetworkTimerStart : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(NetworkTimerStart)
+    void OnGameOver();
 };

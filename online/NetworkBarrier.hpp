@@ -1,13 +1,22 @@
 #pragma once
-// The scene's registry of barriers that open for every player of an online match. Only the
-// registry so far; the remote calls come with online play.
-// Fields set in scenes/MapScenes.cpp (BuildMap).
+// The scene's registry of the barriers that open for every player of an online match: one networked
+// scene object per online driving scene. A barrier's trigger asks it to open the barrier by
+// number; the server opens it and tells every client, and each client but the one that asked
+// opens its own copy. Barrier numbers agree on every peer because every peer spawns the level's
+// objects in file order.
+//
+// The server opens only a barrier the level holds, takes a client's request only to open, and
+// only once a barrier.
+// Fields set in scenes/MapScenes.cpp (BuildMatch); the level loader fills the registry.
+#include <cstdint>
+#include <set>
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/net/NetworkBehaviour.hpp"
 #include "engine/render/Animator.hpp"
 
-class NetworkBarrier : public engine::Behaviour {
+class NetworkBarrier : public engine::net::NetworkBehaviour {
 public:
     ENGINE_COMPONENT(NetworkBarrier)
 
@@ -16,4 +25,14 @@ public:
         engine::Ref<engine::Animator> Animator;
     };
     std::vector<Animator_> animators;
+
+    const engine::net::NetClass& NetDescription() const override;
+
+    /// The animator of the first record numbered `id`; null when there is none.
+    engine::Animator* GetAnimatorById(int id) const;
+    void CmdOpenBarrier(int32_t id, bool open);
+    void RpcOpenBarrier(int32_t id, bool open, uint32_t netId);
+
+private:
+    std::set<int32_t> opened_;  // server: barriers opened so far
 };

@@ -12,6 +12,7 @@
 #include "garage/CarCustomize.hpp"
 #include "garage/PlateHandler.hpp"
 #include "levels/CarControllerAdditions.hpp"
+#include "scenes/OnlineCars.hpp"
 #include "scenes/SceneBuild.hpp"
 
 namespace scenes {
@@ -302,6 +303,7 @@ std::shared_ptr<AllowedCar> BuildOfflineCars(const WheelCatalogue& wheels) {
 std::shared_ptr<AllowedCarOnline> BuildOnlineCars(const WheelCatalogue& wheels) {
     auto catalogue = std::make_shared<AllowedCarOnline>();
     catalogue->cars = CarModels(wheels);
+    for (auto& entry : catalogue->cars) AddNetworkedPlayer(entry.car.get());
     return catalogue;
 }
 

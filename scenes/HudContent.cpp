@@ -8,6 +8,8 @@
 #include "engine/vehicle/MobileControls.hpp"
 #include "engine/vehicle/SteeringWheel.hpp"
 #include "levels/CanvasManager.hpp"
+#include "online/Chat.hpp"
+#include "online/Test.hpp"
 #include "scenes/UiBuild.hpp"
 
 using namespace engine;
@@ -73,9 +75,11 @@ void BuildFinishPanel(CanvasManager* hud, Transform* root, const Ref<CanvasManag
     ui::Label(multiplier->transform(), "Value", "XP x2");
     hud->MultiplierGo = multiplier;
 
-    RowButton(p.buttons, "Next", "NEXT LEVEL", [h] { if (h) h->NextLevel(); });
+    // Online the match ends by itself: there is no next level and nothing to double.
+    Button* next = RowButton(p.buttons, "Next", "NEXT LEVEL", [h] { if (h) h->NextLevel(); });
+    hud->DisableMultiplayer.push_back(next->gameObject());
     Button* x2 = RowButton(p.buttons, "Double", "x2 REWARDS", [h] { if (h) h->Rewardsx2(); });
-    hud->DisableMultiplayer.push_back(x2->gameObject());  // online there is nothing to double
+    hud->DisableMultiplayer.push_back(x2->gameObject());
     RowButton(p.buttons, "Menu", "MENU", [h] { if (h) h->Menu(); });
     hud->Panels[CanvasManager::kFinishPanel] = p.panel;
 }
@@ -144,6 +148,24 @@ void BuildControls(Transform* root) {
     controls->steeringWheel = Hidden(wheel);
 }
 
+// The chat of online play: the panel (history, its scroll bar, the line being typed and the send
+// button) opened by the chat button, and the unread badge. The chat itself sits on the window that
+// holds both, which is shown all through an online match, so that it hears lines while the
+// panel is closed.
+void BuildChat(CanvasManager* hud, Transform* root) {
+    GameObject* window = GameObject::Create("ChatWindow", root);
+    auto* chat = window->AddComponent<Chat>();
+    hud->ChatGo = Hidden(GameObject::Create("Chat", window->transform()));
+    Transform* panel = hud->ChatGo->transform();
+    chat->chatHistory = ui::Label(panel, "Messages", "");
+    chat->scrollbar = GameObject::Create("Scrollbar", panel)->AddComponent<Scrollbar>();
+    chat->chatMessage = ui::Field(panel, "Message", static_cast<int>(Test::kMaxChatChars));
+    ui::PushButton(panel, "Send", "SEND", ui::Calls(*chat, &Chat::OnSend));
+    GameObject* badge = Hidden(GameObject::Create("ChatBadge", window->transform()));
+    hud->ChatCounterText = ui::Label(badge->transform(), "Count", "0");
+    hud->EnableMultiplayer.push_back(window);
+}
+
 }  // namespace
 
 LevelHud BuildLevelHud(Transform* parent) {
@@ -169,12 +191,7 @@ LevelHud BuildLevelHud(Transform* parent) {
     hud->PauseButton = ui::PushButton(root, "PauseButton", "PAUSE", [h] { if (h) h->Pause(); })->gameObject();
     ui::PushButton(root, "CameraButton", "CAMERA", [h] { if (h) h->ChangeCamera(); });
     hud->ChatBTN = ui::PushButton(root, "ChatButton", "CHAT", [h] { if (h) h->OpenCloseChat(true); })->gameObject();
-    Transform* chatWindow = GameObject::Create("ChatWindow", root)->transform();
-    hud->ChatGo = Hidden(GameObject::Create("Chat", chatWindow));
-    ui::Label(hud->ChatGo->transform(), "Messages", "");
-    GameObject* badge = Hidden(GameObject::Create("ChatBadge", chatWindow));
-    hud->ChatCounterText = ui::Label(badge->transform(), "Count", "0");
-    hud->EnableMultiplayer.push_back(chatWindow->gameObject());
+    BuildChat(hud, root);
 
     hud->ParkedText = ui::Label(root, "ParkedText", "PARKED !");
     Hidden(hud->ParkedText->gameObject());
@@ -193,7 +210,8 @@ LevelHud BuildLevelHud(Transform* parent) {
 
     PanelParts lost = Panel(root, "LostPanel", "LEVEL FAILED");
     hud->LostTextReason = ui::Label(lost.body, "Reason", "");
-    RowButton(lost.buttons, "Skip", "SKIP LEVEL", [h] { if (h) h->SkipLevel(); });
+    Button* skip = RowButton(lost.buttons, "Skip", "SKIP LEVEL", [h] { if (h) h->SkipLevel(); });
+    hud->DisableMultiplayer.push_back(skip->gameObject());  // a duel lost is not a level to skip
     RowButton(lost.buttons, "Menu", "MENU", [h] { if (h) h->Menu(); });
     hud->Panels[CanvasManager::kLostPanel] = lost.panel;
 

@@ -14,6 +14,7 @@
 #include "levels/CoolerRotation.hpp"
 #include "levels/ElevatorDoorController.hpp"
 #include "levels/OpenDoorsTrigger.hpp"
+#include "online/BarrierManagerNetwork.hpp"
 #include "levels/StoneCollision.hpp"
 #include "scenes/MapPropTemplates.hpp"
 #include "scenes/SceneBuild.hpp"
@@ -83,6 +84,8 @@ void BuildCarParkEntrance(Transform* parent) {
     box->isTrigger = true;
     box->size = {7.f, 2.f, 6.f};
     zone->AddComponent<OpenDoorsTrigger>()->Open = doorAnimator;
+    // Online each peer opens its own door for any car, its copies of the other players' included.
+    zone->AddComponent<OpenDoorsTriggerNetwork>()->Open = doorAnimator;
 
     // A lift at the back, its sliding door worked from the keyboard.
     GameObject* lift = AddNode(root, "Lift", {-2.5f, 0.f, 3.3f});

@@ -20,6 +20,8 @@
 #include "levels/LevelManager.hpp"
 #include "levels/ModeManager.hpp"
 #include "levels/ShadowsCullDistances.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "online/GameManager.hpp"
 #include "online/NetworkBarrier.hpp"
 #include "online/TrafficStarterAdditions.hpp"
 #include "scenes/CityTraffic.hpp"
@@ -128,6 +130,18 @@ void BuildGhostCar() {
     car->AddComponent<GhostCarStarter>()->ghost = ghost;
 }
 
+// The networked objects of an online match: the match manager and the registry of the barriers
+// that open for both players. Offline they stay unused.
+NetworkBarrier* BuildMatch() {
+    GameObject* match = GameObject::Create("GameManager");
+    match->AddComponent<engine::net::NetworkIdentity>();
+    match->AddComponent<GameManager>();
+    match->AddComponent<NetworkTimerStart>();
+    GameObject* barriers = GameObject::Create("NetworkBarrier");
+    barriers->AddComponent<engine::net::NetworkIdentity>();
+    return barriers->AddComponent<NetworkBarrier>();
+}
+
 }  // namespace
 
 LevelLoader* BuildMap(const std::string& map) {
@@ -150,8 +164,7 @@ LevelLoader* BuildMap(const std::string& map) {
     const LevelHud hud = BuildLevelHud();
     engine::Transform* hudRoot = hud.canvas->transform();
 
-    GameObject* barriers = GameObject::Create("NetworkBarrier");
-    auto* registry = barriers->AddComponent<NetworkBarrier>();
+    NetworkBarrier* registry = BuildMatch();
     GameObject* traffic = GameObject::Create("TrafficStarter");
     auto* starter = traffic->AddComponent<TrafficStarterAdditions>();
     starter->SetEnabled(false);

@@ -1,6 +1,10 @@
 #include "scenes/NetworkContent.hpp"
 
+#include "engine/net/NetworkIdentity.hpp"
 #include "engine/relay/RelayTransport.hpp"
+#include "engine/resources/Resources.hpp"
+#include "online/AllowedCarOnline.hpp"
+#include "online/ClientInstance.hpp"
 #include "online/OnlineServices.hpp"
 #include "online/TextDownloader.hpp"
 #include "online/UIServerBrowserSlot.hpp"
@@ -36,7 +40,23 @@ GameObject* RoomRow() {
     return row;
 }
 
+// Each connection's player object in every online scene.
+GameObject* PlayerTemplate(const std::shared_ptr<AllowedCarOnline>& cars) {
+    GameObject* player = GameObject::CreateTemplate("Player");
+    player->AddComponent<net::NetworkIdentity>()->assetId = "Player";
+    player->AddComponent<ClientInstance>()->allowedCarList = cars;
+    return player;
+}
+
 }  // namespace
+
+void SetUpPlayers(net::NetworkManager& manager) {
+    auto cars = Assets::Get<AllowedCarOnline>(AllowedCarOnline::kResourceName);
+    manager.playerPrefab = PlayerTemplate(cars);
+    manager.spawnPrefabs.clear();
+    if (!cars) return;
+    for (const auto& entry : cars->cars) manager.spawnPrefabs.push_back(entry.car);
+}
 
 void BuildNetworkManager() {
     // Every later loading scene finds the first one's manager alive.
@@ -50,6 +70,7 @@ void BuildNetworkManager() {
     manager.offlineScene = "GarageScene";
     manager.playerSpawnMethod = net::PlayerSpawnMethod::RoundRobin;
     manager.rowTemplate = RoomRow();
+    SetUpPlayers(manager);
     go->AddComponent<VornickNetworkManager>(manager);
     TextDownloader downloader;
     downloader.startURL = settings.serverList;

@@ -21,4 +21,13 @@ std::string FormatFixed(float value, int decimals) {
     return buf;
 }
 
+std::string FormatVector(Vector3 v) {
+    return "(" + FormatFixed(v.x, 2) + ", " + FormatFixed(v.y, 2) + ", " + FormatFixed(v.z, 2) + ")";
+}
+
+std::string FormatColor(Color c) {
+    return "RGBA(" + FormatFixed(c.r, 3) + ", " + FormatFixed(c.g, 3) + ", " + FormatFixed(c.b, 3) + ", " +
+           FormatFixed(c.a, 3) + ")";
+}
+
 }  // namespace engine

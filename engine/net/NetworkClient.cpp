@@ -81,8 +81,13 @@ void OnSpawn(NetReader& r) {
         made = true;
         if (!id) return;
     }
+    // Hooks of the initial state already know whose object it is.
+    NetState::F(*id).netId = netId;
+    NetState::F(*id).isOwned = flags & 1;
+    NetState::F(*id).isLocalPlayer = flags & 2;
     if (!ReadInitialState(*id, r)) {
         Debug::LogWarning("Dropped the spawn of object " + std::to_string(netId) + ": " + r.error());
+        NetState::F(*id) = {};
         if (made) engine::Destroy(id->gameObject());
         return;
     }

@@ -10,6 +10,7 @@
 #include "engine/net/NetworkBehaviour.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkManager.hpp"
+#include "engine/net/Transport.hpp"
 
 namespace engine::net {
 
@@ -321,6 +322,11 @@ void ServerReceive(NetworkConnection& conn, const uint8_t* data, size_t size) {
 
 void NetFrameSync() {
     NetState& s = S();
+    struct FlushAtEnd {
+        ~FlushAtEnd() {
+            if (Transport* t = CurrentTransport()) t->Flush();
+        }
+    } flush;
     if (!s.serverActive || s.serverLoading) return;
     std::vector<NetworkIdentity*> ids = NetworkServer::spawned();
     for (NetworkIdentity* id : ids) {

@@ -40,6 +40,9 @@ public:
 
     /// Delivers what arrived since the last poll through the callbacks below.
     virtual void Poll() = 0;
+    /// Sends what the transport holds back to send together (the library calls it once a frame,
+    /// after the frame's state changes); a transport that sends at once does nothing.
+    virtual void Flush() {}
 
     std::function<void()> OnClientConnected;
     std::function<void()> OnClientDisconnected;

@@ -62,6 +62,7 @@ void RelayTransport::Lost() {
     relay_ = nullptr;
     CountLink(false);
     rooms_.clear();
+    outgoing_.clear();
     joinedRoom_ = hostedRoom_ = 0;
     joining_ = false;
     serverWanted_ = false;
@@ -102,12 +103,11 @@ bool RelayTransport::ClientConnect(const std::string& address) {
 
 void RelayTransport::ClientSend(const uint8_t* data, size_t size, int channel) {
     if (!joinedRoom_) return;
-    std::vector<uint8_t> b{static_cast<uint8_t>(Op::ToHost)};
-    b.insert(b.end(), data, data + size);
-    Send(b, channel);
+    Queue(0, data, size, channel);
 }
 
 void RelayTransport::ClientDisconnect() {
+    Flush();
     if (joinedRoom_ || joining_) Send({static_cast<uint8_t>(Op::Leave)}, 0);
     joinedRoom_ = 0;
     joining_ = false;
@@ -133,15 +133,12 @@ bool RelayTransport::ServerStart() {
 
 void RelayTransport::ServerSend(int connectionId, const uint8_t* data, size_t size, int channel) {
     if (!serverWanted_ || connectionId <= 0) return;
-    NetWriter w;
-    w.WriteByte(static_cast<uint8_t>(Op::ToClient));
-    w.WriteUInt32(static_cast<uint32_t>(connectionId));
-    w.WriteBytes(data, size);
-    Send(w.bytes(), channel);
+    Queue(connectionId, data, size, channel);
 }
 
 void RelayTransport::ServerDisconnect(int connectionId) {
     if (!serverWanted_ || connectionId <= 0) return;
+    Flush();
     NetWriter w;
     w.WriteByte(static_cast<uint8_t>(Op::Kick));
     w.WriteUInt32(static_cast<uint32_t>(connectionId));
@@ -149,9 +146,54 @@ void RelayTransport::ServerDisconnect(int connectionId) {
 }
 
 void RelayTransport::ServerStop() {
+    Flush();
     if (serverWanted_) Send({static_cast<uint8_t>(Op::Leave)}, 0);
     serverWanted_ = false;
     hostedRoom_ = 0;
+}
+
+// ---------------------------------------------------------------- batches
+
+void RelayTransport::Queue(int to, const uint8_t* data, size_t size, int channel) {
+    if (channel < 0 || channel >= kChannels) channel = 0;
+    Batch& b = outgoing_[to][static_cast<size_t>(channel)];
+    if (b.bytes.empty()) {
+        NetWriter w;
+        w.WriteByte(static_cast<uint8_t>(to == 0 ? Op::ToHost : Op::ToClient));
+        if (to != 0) w.WriteUInt32(static_cast<uint32_t>(to));
+        b.bytes = std::move(w.bytes());
+        b.header = b.bytes.size();
+    }
+    if (size > 0xFFFF || b.header + 2 + size > kMaxPacket)
+        return Debug::LogError("Relay: a message of " + std::to_string(size) + " bytes is too large to send");
+    if (b.bytes.size() + 2 + size > kMaxPacket) SendBatch(b, channel);
+    b.bytes.push_back(static_cast<uint8_t>(size & 0xFF));
+    b.bytes.push_back(static_cast<uint8_t>(size >> 8));
+    b.bytes.insert(b.bytes.end(), data, data + size);
+}
+
+void RelayTransport::SendBatch(Batch& b, int channel) {
+    if (b.bytes.size() > b.header && relay_) Send(b.bytes, channel);
+    b.bytes.resize(b.header);
+}
+
+void RelayTransport::Flush() {
+    for (auto& [to, channels] : outgoing_)
+        for (int c = 0; c < kChannels; ++c) SendBatch(channels[static_cast<size_t>(c)], c);
+    outgoing_.clear();
+}
+
+template <class F> bool RelayTransport::Unbatch(const uint8_t* data, size_t size, F&& deliver) {
+    size_t at = 0;
+    while (at < size) {
+        if (size - at < 2) return false;
+        const size_t n = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
+        at += 2;
+        if (n > size - at) return false;
+        if (!deliver(data + at, n)) return true;
+        at += n;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- events
@@ -182,6 +224,7 @@ void RelayTransport::Poll() {
             default: break;
         }
     }
+    Flush();
     if (host_) enet_host_flush(host_);
 }
 
@@ -251,13 +294,25 @@ void RelayTransport::Receive(const uint8_t* data, size_t size, int channel) {
                 if (OnClientDisconnected) OnClientDisconnected();
             }
             return;
-        case Op::FromHost:
-            if (joinedRoom_ && OnClientDataReceived) OnClientDataReceived(data + 1, size - 1, channel);
+        case Op::FromHost: {
+            // A message may end the room (a scene change, a stop): what follows it is dropped.
+            const bool whole = Unbatch(data + 1, size - 1, [&](const uint8_t* m, size_t n) {
+                if (!joinedRoom_ || !OnClientDataReceived) return false;
+                OnClientDataReceived(m, n, channel);
+                return true;
+            });
+            if (!whole) Debug::LogWarning("Relay: dropped the rest of a broken frame from the host");
             return;
+        }
         case Op::FromClient: {
             const uint32_t id = r.ReadUInt32();
-            if (r.ok() && serverWanted_ && OnServerDataReceived)
-                OnServerDataReceived(static_cast<int>(id), data + 5, size - 5, channel);
+            if (r.failed()) return;
+            const bool whole = Unbatch(data + 5, size - 5, [&](const uint8_t* m, size_t n) {
+                if (!serverWanted_ || !OnServerDataReceived) return false;
+                OnServerDataReceived(static_cast<int>(id), m, n, channel);
+                return true;
+            });
+            if (!whole) Debug::LogWarning("Relay: dropped the rest of a broken frame from client " + std::to_string(id));
             return;
         }
         default:

@@ -7,6 +7,12 @@
 //   host:   roomName, roomData, roomSize, roomPassword, then the manager's StartHost()
 //   client: joinPassword, networkAddress = room id, then the manager's StartClient()
 //   a lost relay raises OnRelayLost (and the room's own disconnect events)
+//
+// The game's messages to one room member on one channel are held back and sent together, once a
+// frame, as one relay frame of (u16 length, message) pairs: the relay counts frames, so a peer's
+// rate stays a rate of frames, whatever a frame carries.
+#include <array>
+#include <map>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -75,6 +81,7 @@ public:
     void ServerDisconnect(int connectionId) override;
     void ServerStop() override;
     void Poll() override;
+    void Flush() override;
 
     void OnDestroy() override;
 
@@ -82,6 +89,16 @@ private:
     void Send(const std::vector<uint8_t>& bytes, int channel);
     void Receive(const uint8_t* data, size_t size, int channel);
     void Lost();
+    // Messages held back for one room member (0: the host) on one channel.
+    struct Batch {
+        std::vector<uint8_t> bytes;  ///< the relay header, then (u16 length, message) pairs
+        size_t header = 0;           ///< bytes of the header
+    };
+    void Queue(int to, const uint8_t* data, size_t size, int channel);
+    void SendBatch(Batch& b, int channel);
+    /// Hands each message of a received batch to `deliver`; false when the batch is broken.
+    template <class F> static bool Unbatch(const uint8_t* data, size_t size, F&& deliver);
+    std::map<int, std::array<Batch, kChannels>> outgoing_;
     void CountLink(bool open);
     bool counted_ = false;
 

@@ -4,11 +4,8 @@
 
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
-#include "engine/ui/WaypointIndicator.hpp"
 #include "garage/AllowedCar.hpp"
 #include "garage/WheelCatalogue.hpp"
-#include "online/NetworkCustomize.hpp"
-#include "online/Test.hpp"
 #include "tests/garage/GarageFixture.hpp"
 
 using engine::Color;
@@ -229,43 +226,6 @@ TEST_F(CarCustomizeTest, AMultiMaterialBodyIsPaintedOnEveryRendererInItsPaintSlo
     EXPECT_FLOAT_EQ(roof->sharedMaterial()->GetFloat("_Smoothness"), 0.9f);
     EXPECT_NE(body->sharedMaterial().get(), modelPaint.get());
     EXPECT_EQ(modelPaint->color(), Color::blue());
-}
-
-TEST_F(CarCustomizeTest, OnlineCarsStartByWhoOwnsThem) {
-    Boot();
-    engine::LogCapture log;
-    GameObject* onlineModel = Garage().allowedCarOnline->cars[2].car.get();
-    auto record = Owned(2);
-    record->LastTires = 0;
-    record->BodyR = 0.3f, record->BodyG = 0.6f, record->BodyB = 0.9f;
-    P::Save();
-
-    // Another player's car: a log line, nothing applied, nothing written.
-    const std::string before = engine::ReadFile(P::FilePath()).value_or("");
-    GameObject* remote = engine::Instantiate(onlineModel);
-    remote->AddComponent<NetworkCustomize>()->hasAuthority = false;
-    Seconds(0.1f);
-    EXPECT_EQ(log.Count("TIENE AUTH CAR CUSTOMIZE " + remote->name), 1);
-    EXPECT_EQ(engine::ReadFile(P::FilePath()).value_or(""), before);
-
-    // The player's own: wheel 0 fitted reads as the default wheel, and the stored paint wins over
-    // the online model's colour.
-    GameObject* own = engine::Instantiate(onlineModel);
-    own->AddComponent<NetworkCustomize>()->hasAuthority = true;
-    auto* marker = own->AddComponent<engine::WaypointIndicator>();
-    own->AddComponent<::Test>();
-    CarCustomize* look = Look(own);
-    look->DefaultColor = {0.9f, 0.9f, 0.9f};
-    Seconds(0.1f);
-    EXPECT_EQ(WheelShown(*look), "Wheel Offroad(Clone)") << "the default wheel of the SUV";
-    EXPECT_EQ(Paint(*look), (Color{0.3f, 0.6f, 0.9f}));
-    EXPECT_FLOAT_EQ(P::CarCustomizationData[2]->BodyR, 0.3f);
-    EXPECT_EQ(marker->boundaryBoxColor, look->WayPointColor[0]);
-
-    // Offline, the same record fits wheel 0, which it owns.
-    CarCustomize* offline = Look(engine::Instantiate(OfflineModel(2)));
-    Seconds(0.1f);
-    EXPECT_EQ(WheelShown(*offline), "Wheel Steel(Clone)");
 }
 
 TEST_F(CarCustomizeTest, SpoilersWheelsAndRewardCars) {

@@ -6,8 +6,6 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/FileIO.hpp"
 #include "engine/services/Analytics.hpp"
-#include "online/ClientInstance.hpp"
-#include "online/GameManager.hpp"
 #include "online/Test.hpp"
 #include "tests/levels/ParkingLevelFixture.hpp"
 
@@ -178,83 +176,3 @@ TEST_F(ParkingLevel, GetPercentJudgesTheCarAgainstTheSpot) {
     EXPECT_NEAR(spot->GetPercent(), (90.f + 98.f + 100.f) / 3.f, 0.001f);
 }
 
-// Online: only the local player's own car, stopped in neutral with control, claims the win.
-class OnlineParking : public ParkingLevel {
-protected:
-    Ref<GameManager> match;
-    Ref<ClientInstance> localPlayer;
-    Ref<::Test> networked;
-
-    void SetUp() override {
-        ParkingLevel::SetUp();
-        PrefKeys::IsOffline.Delete();
-        Boot();
-        match = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        localPlayer = GameObject::Create("Player")->AddComponent<ClientInstance>();
-        localPlayer->netId = 7;
-        localPlayer->carController = car.get();
-        ClientInstance::localPlayer = localPlayer;
-        networked = car->gameObject()->AddComponent<::Test>();
-        networked->hasAuthority = true;
-        Step();
-    }
-    void TearDown() override {
-        ClientInstance::localPlayer = nullptr;
-        ParkingLevel::TearDown();
-    }
-};
-
-TEST_F(OnlineParking, OwnCarStoppedInNeutralWithControlClaimsTheWin) {
-    ASSERT_FALSE(spot->IsOffline);
-    StopInNeutral();
-    BodyStaysInSpot();
-    EXPECT_EQ(match->sentClaims, std::vector<uint32_t>{7});
-    EXPECT_TRUE(rules->finished);
-    EXPECT_TRUE(rules->isParked);
-    EXPECT_TRUE(guide->activeSelf());
-    BodyStaysInSpot();
-    EXPECT_EQ(match->sentClaims.size(), 2u) << "the claim repeats each step; the server takes the first";
-}
-
-TEST_F(OnlineParking, NoClaimWithoutNeutralControlOrStop) {
-    struct Case {
-        const char* what;
-        float speed;
-        bool neutral;
-        bool control;
-        bool guide;
-    } cases[] = {
-        {"moving", 5.f, true, true, false},
-        {"not in neutral", 0.f, false, true, true},
-        {"no control yet", 0.f, true, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        guide->SetActive(false);
-        Roll(c.speed);
-        car->NGear = c.neutral;
-        car->canControl = c.control;
-        BodyStaysInSpot();
-        EXPECT_TRUE(match->sentClaims.empty());
-        EXPECT_FALSE(rules->finished);
-        EXPECT_EQ(guide->activeSelf(), c.guide);
-    }
-}
-
-TEST_F(OnlineParking, OpponentsCarInTheSpotDoesNotWin) {
-    networked->hasAuthority = false;
-    StopInNeutral();
-    BodyStaysInSpot();
-    EXPECT_TRUE(match->sentClaims.empty());
-    EXPECT_FALSE(rules->finished);
-    EXPECT_FALSE(guide->activeSelf());
-}
-
-TEST_F(OnlineParking, CountdownDoesNotFinishOnline) {
-    car->transform()->SetPosition(kSpotPosition + Vector3{0.f, 0.1f, -30.f});
-    rules->IsOfflineGame = false;
-    rules->SetParkedState(true, 99.f);
-    StopInNeutral();
-    Step(3);
-    EXPECT_FALSE(rules->finished) << "online the spot decides the finish";
-}

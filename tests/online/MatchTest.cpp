@@ -1,0 +1,373 @@
+// An online duel hosted by the real game in this process, the other peer played by the test:
+// spawning, the result, the replicated look and the barriers, and what the server does with
+// commands that no honest peer sends.
+#include "tests/online/MatchFixture.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "core/PlayerProfile.hpp"
+#include "engine/net/NetworkTransform.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "garage/CarCustomize.hpp"
+#include "garage/PlateHandler.hpp"
+#include "levels/CanvasManager.hpp"
+#include "levels/LevelManager.hpp"
+#include "levels/ParkingTarget.hpp"
+#include "online/BarrierManagerNetwork.hpp"
+#include "online/GameManager.hpp"
+#include "online/NetworkBarrier.hpp"
+#include "online/NetworkCustomize.hpp"
+
+using namespace engine;
+using engine::net::NetReader;
+using engine::net::NetWriter;
+
+namespace {
+
+NetWriter Int(int32_t v) {
+    NetWriter w;
+    w.WriteInt32(v);
+    return w;
+}
+
+NetWriter UInt(uint32_t v) {
+    NetWriter w;
+    w.WriteUInt32(v);
+    return w;
+}
+
+NetWriter Str(std::string_view s) {
+    NetWriter w;
+    w.WriteString(s);
+    return w;
+}
+
+// Bytes that are no UTF-8 at all, as a string on the wire.
+NetWriter BadUtf8() {
+    NetWriter w;
+    const uint8_t bytes[] = {0xFF, 0xFE, 0xC0};
+    w.WriteUInt16(sizeof bytes + 1);
+    w.WriteBytes(bytes, sizeof bytes);
+    return w;
+}
+
+NetWriter SetupArgs(std::string_view name, std::string_view country, int rank, int car, int level, int map) {
+    NetWriter w;
+    w.WriteString(name);
+    w.WriteString(country);
+    w.WriteInt32(rank);
+    w.WriteInt32(car);
+    w.WriteInt32(level);
+    w.WriteInt32(map);
+    return w;
+}
+
+NetWriter LightArgs(int32_t index, float intensity, float brightness) {
+    NetWriter w;
+    w.WriteInt32(index);
+    w.WriteFloat(intensity);
+    w.WriteFloat(brightness);
+    return w;
+}
+
+NetWriter Look(const CarState& s) {
+    NetWriter w;
+    NetWrite(w, s);
+    return w;
+}
+
+NetWriter Barrier(int32_t id, bool open) {
+    NetWriter w;
+    w.WriteInt32(id);
+    w.WriteBool(open);
+    return w;
+}
+
+NetWriter Pose(Vector3 p, Quaternion q, size_t children) {
+    NetWriter w;
+    NetWrite(w, net::PoseSnapshot{p, q, std::vector<Quaternion>(children)});
+    return w;
+}
+
+uint32_t FirstUInt(const WireCall& c) {
+    NetReader r(c.args);
+    return r.ReadUInt32();
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+}  // namespace
+
+class Duel : public MatchFixture {
+protected:
+    /// Hosts the map with the other peer in it, its car spawned, and waits until the host's car
+    /// has control (both cars are there: registration, then the start routine).
+    void BothInTheMap() {
+        Host();
+        JoinRemote();
+        RemoteAsksForCar(1);
+        ASSERT_TRUE(Car(true) && Car(false));
+        Seconds(9.f);
+        ASSERT_TRUE(Car(true)->carController->canControl) << "the start routine gave the host's car control";
+    }
+    GameManager& Match() { return *GameManager::Singleton; }
+    std::vector<WireCall> Wins() { return SentToRemote(Match(), "RpcWin"); }
+    /// Puts a car into the level's spot, stopped and in neutral.
+    void IntoTheSpot(::Test& car) {
+        ParkingTarget* spot = FindObjectOfType<ParkingTarget>();
+        ASSERT_TRUE(spot);
+        car.transform()->SetPositionAndRotation(spot->transform()->position() + Vector3{0.f, 0.6f, 0.f}, spot->transform()->rotation());
+        if (auto* body = car.GetComponent<Rigidbody>()) body->SetVelocity({});
+        car.carController->NGear = true;
+    }
+    CanvasManager& Hud() { return *CanvasManager::instance; }
+};
+
+TEST_F(Duel, EachPlayerGetsOneCarOfTheCatalogueAtItsPoseOfTheLevel) {
+    Host();
+    ::Test* own = Car(true);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(log_.Contains("1ST PLAYER POS (14.00, 0.60, 8.00)"));
+    EXPECT_TRUE(own->GetComponent<Rigidbody>()->isKinematic()) << "held until the start routine";
+    EXPECT_EQ(HostPlayer()->carController.get(), own->carController.get());
+
+    JoinRemote();
+    for (int bad : {99, -1}) RemoteAsksForCar(bad);
+    EXPECT_EQ(log_.Count("is not in the online catalogue; dropped"), 2);
+    EXPECT_FALSE(Car(false));
+    RemoteAsksForCar(1);
+    ::Test* theirs = Car(false);
+    ASSERT_TRUE(theirs);
+    EXPECT_TRUE(log_.Contains("2ND PLAYER POS (18.00, 0.60, 8.00)"));
+    EXPECT_EQ(theirs->GetComponent<CarCustomize>()->CarID, 1);
+    const auto told = SentToRemote(*RemotePlayer(), "TargetSpawnCar");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(FirstUInt(told[0]), theirs->netId());
+
+    RemoteAsksForCar(0);
+    EXPECT_TRUE(log_.Contains("has its car in this scene already"));
+    EXPECT_EQ(FindObjectsOfType<::Test>().size(), 2u);
+}
+
+TEST_F(Duel, TheLobbyPutsTheHostAtTheFirstStartPointAndTheGuestAtTheSecond) {
+    Host("VsCarsScene");
+    JoinRemote();
+    RemoteAsksForCar(0);
+    ASSERT_TRUE(Car(true) && Car(false));
+    EXPECT_EQ(Car(true)->transform()->position(), (Vector3{-3.f, 0.6f, 0.f}));
+    EXPECT_NEAR(Car(true)->transform()->eulerAngles().y, 245.8f, 0.01f);
+    EXPECT_EQ(Car(false)->transform()->position(), (Vector3{3.f, 0.6f, 0.f}));
+    EXPECT_NEAR(Car(false)->transform()->eulerAngles().y, 360.f - 245.8f, 0.01f);
+    EXPECT_TRUE(log_.Contains("GAME MANAGER IS NULL")) << "the lobby holds no match";
+    Seconds(10.f);
+    EXPECT_FALSE(Car(true)->registered) << "in the lobby the car stays put";
+    EXPECT_FALSE(Car(true)->isReady) << "the lobby waits for the ready buttons";
+}
+
+TEST_F(Duel, AForgedAndRepeatedWinClaimGivesOneRpcWinNamingTheSender) {
+    BothInTheMap();
+    const uint32_t host = HostPlayer()->netId(), guest = RemotePlayer()->netId();
+    SendCommand(Match(), "CmdWin", UInt(host));  // names the host
+    SendCommand(Match(), "CmdWin", UInt(guest));
+    const auto wins = Wins();
+    ASSERT_EQ(wins.size(), 1u);
+    EXPECT_EQ(FirstUInt(wins[0]), guest);
+    EXPECT_TRUE(log_.Contains("named player " + std::to_string(host)));
+
+    // The host lost: "FAILED", the waiting panel, and 10 s later the garage.
+    EXPECT_EQ(Hud().LostTextReason->text, "FAILED");
+    EXPECT_TRUE(Hud().WaitForOpponent->activeSelf());
+    EXPECT_EQ(PlayerProfile::GetFailedParks(), 1);
+    Seconds(13.f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
+    EXPECT_FALSE(net::NetworkServer::active());
+}
+
+TEST_F(Duel, TheHostParkingFirstWinsWhileTheOpponentInTheSpotAndLaterClaimsDoNot) {
+    BothInTheMap();
+    IntoTheSpot(*Car(false));
+    Seconds(0.5f);
+    EXPECT_TRUE(Wins().empty()) << "the other player's car is not this peer's to claim";
+
+    const int coins = PlayerProfile::PlayerCoins;
+    IntoTheSpot(*Car(true));
+    Seconds(0.5f);
+    auto wins = Wins();
+    ASSERT_EQ(wins.size(), 1u);
+    EXPECT_EQ(FirstUInt(wins[0]), HostPlayer()->netId());
+    EXPECT_TRUE(LevelManager::instance->finished);
+    EXPECT_EQ(PlayerProfile::GetSuccessParks(), 1);
+
+    SendCommand(Match(), "CmdWin", UInt(RemotePlayer()->netId()));
+    EXPECT_EQ(Wins().size(), 1u) << "one win a match";
+    Seconds(7.f);
+    EXPECT_TRUE(Hud().Panels[CanvasManager::kFinishPanel]->activeSelf());
+    EXPECT_EQ(PlayerProfile::PlayerCoins, coins) << "online the result shows the balance, it credits nothing";
+    Seconds(6.f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene") << "the result ends by disconnecting";
+}
+
+TEST_F(Duel, TheOtherPlayersLookIsWornOnItsOwnMaterialsAndTheOwnersLookGoesOut) {
+    BothInTheMap();
+    CarState look;
+    look.CanHaveSpoiler = true;
+    look.DefaultTire = 2;
+    look.DefaultColor = {0.9f, 0.1f, 0.1f, 1.f};
+    look.Smoothness = 0.3f;
+    look.plateType = 1;
+    look.plateText = "abc";
+    look.SpoilerID = 2;
+    look.TyreColor = {0.1f, 0.9f, 0.1f, 1.f};
+    look.TintColor = {0.2f, 0.2f, 0.6f, 1.f};
+    ::Test* theirs = Car(false);
+    const Color ownRim = Car(true)->GetComponent<CarCustomize>()->RimMaterial()->color();
+    SendCommand(*theirs->GetComponent<NetworkCustomize>(), "CmdSetState", Look(look));
+    Seconds(0.1f);
+
+    CarCustomize* car = theirs->GetComponent<CarCustomize>();
+    EXPECT_EQ(car->BodyRenderer->material()->color(), look.DefaultColor);
+    EXPECT_FLOAT_EQ(car->BodyRenderer->material()->GetFloat("_Smoothness"), 0.3f);
+    EXPECT_EQ(car->RimMaterial()->color(), look.TyreColor);
+    EXPECT_EQ(Car(true)->GetComponent<CarCustomize>()->RimMaterial()->color(), ownRim) << "the host's own rims keep their colour";
+    const GameObject* wheelModel = CarCustomize::UsableWheel(2);
+    ASSERT_TRUE(wheelModel);
+    EXPECT_NE(wheelModel->transform()->GetChild(1)->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color(),
+              look.TyreColor) << "the catalogue's wheel keeps its rim";
+    auto* plates = theirs->GetComponent<PlateHandler>();
+    EXPECT_FALSE(plates->IsEuPlate);
+    EXPECT_EQ(plates->Texts[0]->text, "ABC");
+    EXPECT_TRUE(car->SpoilerSpawnPoint->GetChild(2)->gameObject()->activeSelf());
+
+    // The host's own car sent the look its progress file gives.
+    const CarState& sent = Car(true)->GetComponent<NetworkCustomize>()->state;
+    EXPECT_EQ(sent.DefaultColor, Car(true)->GetComponent<CarCustomize>()->DefaultColor);
+    EXPECT_EQ(sent.TyreID, 0);
+}
+
+TEST_F(Duel, ABarrierOpenedByTheHostOpensForTheGuestAndAGuestRequestIsCheckedAndTakenOnce) {
+    BothInTheMap();
+    NetworkBarrier* registry = FindObjectOfType<NetworkBarrier>();
+    ASSERT_TRUE(registry);
+    ASSERT_EQ(registry->animators.size(), 1u) << "level 4 has one barrier";
+    BarrierManagerNetwork* trigger = FindObjectOfType<BarrierManagerNetwork>();
+    ASSERT_TRUE(trigger);
+
+    SendCommand(*registry, "CmdOpenBarrier", Barrier(99, true));
+    EXPECT_TRUE(log_.Contains("Animator not found for id on sv: 99"));
+    SendCommand(*registry, "CmdOpenBarrier", Barrier(0, false));
+    EXPECT_TRUE(SentToRemote(*registry, "RpcOpenBarrier").empty());
+    EXPECT_EQ(trigger->InspectState(), "barrier closed");
+
+    // The host drives up to it.
+    Car(true)->transform()->SetPosition(trigger->transform()->position() + Vector3{0.f, 0.f, -3.f});
+    Seconds(0.2f);
+    EXPECT_EQ(trigger->InspectState(), "barrier open");
+    auto told = SentToRemote(*registry, "RpcOpenBarrier");
+    ASSERT_EQ(told.size(), 1u);
+    NetReader r(told[0].args);
+    EXPECT_EQ(r.ReadInt32(), 0);
+    EXPECT_TRUE(r.ReadBool());
+    EXPECT_EQ(r.ReadUInt32(), HostPlayer()->netId());
+    SendCommand(*registry, "CmdOpenBarrier", Barrier(0, true));
+    EXPECT_EQ(SentToRemote(*registry, "RpcOpenBarrier").size(), 1u) << "a barrier opens once";
+}
+
+TEST_F(Duel, CommandsNoHonestPeerSendsAreDroppedAndTheMatchGoesOn) {
+    BothInTheMap();
+    ::Test* theirs = Car(false);
+    const uint32_t wasSent = static_cast<uint32_t>(fake_->toClient[kRemote].size());
+    (void)wasSent;
+
+    // Set-up: broken text, values outside the catalogues; then a long name and an unknown country,
+    // which are cleaned; then a repeat.
+    SendCommand(*theirs, "CmdSetup", BadUtf8());
+    for (const NetWriter& bad : {SetupArgs("GUEST", "fr", -5, 0, 4, 1), SetupArgs("GUEST", "fr", 3, 99, 4, 1),
+                                 SetupArgs("GUEST", "fr", 3, 0, 1 << 30, 1), SetupArgs("GUEST", "fr", 3, 0, 4, -7)})
+        SendCommand(*theirs, "CmdSetup", bad);
+    EXPECT_TRUE(theirs->playerName.empty());
+    SendCommand(*theirs, "CmdSetup", SetupArgs(std::string(1000, 'G') + "\x07", "zz", 3, 0, 4, 1));
+    EXPECT_EQ(theirs->playerName, std::string(16, 'G'));
+    EXPECT_EQ(theirs->countryName, "us");
+    SendCommand(*theirs, "CmdSetup", SetupArgs("OTHER", "fr", 3, 0, 4, 1));
+    EXPECT_EQ(theirs->playerName, std::string(16, 'G')) << "the set-up is taken once";
+    SendCommand(*Car(true), "CmdSetup", SetupArgs("MINE", "fr", 3, 0, 4, 1));
+    EXPECT_EQ(Car(true)->playerName, "HOST") << "another player's car";
+
+    // Chat: broken text, a blank line, a very long one, a flood.
+    SendCommand(*theirs, "CmdSend", BadUtf8());
+    SendCommand(*theirs, "CmdSend", Str("    "));
+    EXPECT_TRUE(SentToRemote(*theirs, "RpcReceive").empty());
+    SendCommand(*theirs, "CmdSend", Str(std::string(10000, 'x')));
+    auto lines = SentToRemote(*theirs, "RpcReceive");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(NetReader(lines[0].args).ReadString().size(), ::Test::kMaxChatChars);
+    for (int i = 0; i < 50; ++i) Send(Encode({kCommand, theirs->netId(), theirs->componentIndex, CallIndex(*theirs, "CmdSend"), Str("spam").bytes()}));
+    Seconds(0.05f);
+    EXPECT_LE(SentToRemote(*theirs, "RpcReceive").size(), 5u) << "lines are limited in rate";
+
+    // Lights: out of range, not finite, negative, huge; then a flood of good ones.
+    for (const NetWriter& bad : {LightArgs(99, 1, 1), LightArgs(-1, 1, 1), LightArgs(0, kNaN, 1), LightArgs(0, kInf, 1), LightArgs(0, -1, 1),
+                                 LightArgs(0, 1e9f, 1), LightArgs(0, 1, kNaN)})
+        SendCommand(*theirs, "CmdSetLightState", bad);
+    EXPECT_TRUE(SentToRemote(*theirs, "RpcSetLightState").empty());
+    for (int i = 0; i < 1000; ++i)
+        Send(Encode({kCommand, theirs->netId(), theirs->componentIndex, CallIndex(*theirs, "CmdSetLightState"), LightArgs(0, 2, 1).bytes()}));
+    Seconds(0.02f);
+    EXPECT_GT(SentToRemote(*theirs, "RpcSetLightState").size(), 0u);
+    EXPECT_LE(SentToRemote(*theirs, "RpcSetLightState").size(), theirs->lights.size() * 10u + 2u);
+
+    // Look: colours outside 0..1, a plate type and catalogue entries that do not exist; then a
+    // long plate and a missing driver skin, which are cut and ignored; then a repeat.
+    NetworkCustomize* look = theirs->GetComponent<NetworkCustomize>();
+    CarState fine;
+    fine.DefaultColor = fine.TyreColor = fine.TintColor = Color::white();
+    std::vector<CarState> bad(5, fine);
+    bad[0].DefaultColor.r = kNaN;
+    bad[1].TintColor.g = 7.f;
+    bad[2].plateType = 7;
+    bad[3].DefaultTire = 99;
+    bad[4].SpoilerID = -1;
+    for (const CarState& s : bad) SendCommand(*look, "CmdSetState", Look(s));
+    EXPECT_FALSE(look->state.plateText.has_value());
+    CarState longPlate = fine;
+    longPlate.plateText = std::string(500, 'p');
+    longPlate.driverSkin = 42;
+    SendCommand(*look, "CmdSetState", Look(longPlate));
+    ASSERT_TRUE(look->state.plateText.has_value());
+    EXPECT_EQ(look->state.plateText->size(), NetworkCustomize::kMaxPlateChars);
+    EXPECT_EQ(look->state.driverSkin, 0);
+    CarState again = fine;
+    again.plateText = "again";
+    SendCommand(*look, "CmdSetState", Look(again));
+    EXPECT_EQ(look->state.plateText->size(), NetworkCustomize::kMaxPlateChars) << "one look a car";
+
+    // Pose: not finite, far away, not a rotation, the wrong number of wheels.
+    auto* pose = theirs->GetComponent<net::NetworkTransform>();
+    const Vector3 before = theirs->transform()->position();
+    for (const NetWriter& bad : {Pose({kNaN, 0, 0}, {}, 4), Pose({1e9f, 0, 0}, {}, 4), Pose({20, 0.6f, 9}, {0, 0, 0, 7}, 4),
+                                 Pose({20, 0.6f, 9}, {}, 2)})
+        SendCommand(*pose, "CmdSync", bad);
+    EXPECT_EQ(theirs->transform()->position(), before);
+    SendCommand(*pose, "CmdSync", Pose({20.f, 0.6f, 9.f}, {}, 4));
+    EXPECT_EQ(theirs->transform()->position(), (Vector3{20.f, 0.6f, 9.f}));
+
+    // Garbage on the wire: a call to a component or call that does not exist, bytes left over.
+    Send(Encode({kCommand, theirs->netId(), 99, 0, {}}));
+    Send(Encode({kCommand, theirs->netId(), theirs->componentIndex, 250, {}}));
+    Send(Encode({kCommand, theirs->netId(), theirs->componentIndex, CallIndex(*theirs, "CmdReady"), {1, 2, 3}}));
+    Seconds(0.05f);
+    EXPECT_FALSE(theirs->isReady);
+
+    // And the match goes on: a line of chat still goes round.
+    Seconds(2.f);
+    const size_t said = SentToRemote(*theirs, "RpcReceive").size();
+    SendCommand(*theirs, "CmdSend", Str("  good game  "));
+    lines = SentToRemote(*theirs, "RpcReceive");
+    ASSERT_EQ(lines.size(), said + 1);
+    EXPECT_EQ(NetReader(lines.back().args).ReadString(), "good game");
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Harbour");
+    EXPECT_TRUE(net::NetworkServer::active());
+}
