@@ -55,7 +55,8 @@ void AddNetworkedPlayer(GameObject* car) {
 
     auto* marker = car->AddComponent<engine::WaypointIndicator>();
     marker->SetEnabled(false);
-    SetLayerRecursively(car, car->layer);
+    SetLayerRecursively(tag, car->layer);
+    SetLayerRecursively(hidden, car->layer);
 }
 
 }  // namespace scenes
