@@ -115,9 +115,12 @@ std::optional<std::string> TextOf(const GameObject* go) {
     return std::nullopt;
 }
 
-bool UnderButton(const GameObject* go) {
+// Whether a text needs no line of its own: its button's line shows it already, or it is an empty
+// text on a button (a card's map title on a passed level).
+bool SaidByButton(const GameObject* go, const Text* text) {
     for (Transform* t = go->transform(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Button>()) return true;
+        if (const GameObject* holder = t->gameObject(); holder->GetComponent<Button>())
+            return LabelOf(holder) == text || text->text.empty();
     return false;
 }
 
@@ -164,7 +167,7 @@ void ScriptRunner::Show() {
                  << (b->interactable && IsReachable(b) ? "" : " (locked)") << "\n";
             return;
         }
-        if (auto* t = go->GetComponent<Text>(); t && IsVisible(t) && !UnderButton(go))
+        if (auto* t = go->GetComponent<Text>(); t && IsVisible(t) && !SaidByButton(go, t))
             out_ << "  text   " << go->Path() << " " << Quote(t->text) << "\n";
         if (auto* f = go->GetComponent<InputField>(); f && IsVisible(f))
             out_ << "  input  " << go->Path() << " " << Quote(f->text()) << (f->interactable && IsReachable(f) ? "" : " (locked)")

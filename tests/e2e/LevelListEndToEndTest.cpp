@@ -31,6 +31,10 @@ TEST(LevelListEndToEnd, ANewPlayerPlaysTheSecondLevelFromItsCard) {
     EXPECT_NE(r.output.find("state  GarageCanvas/Levels cards season 1 play, season 2 play, season 3 locked"),
               std::string::npos)
         << r.output;
+    // What a card says besides its title is on the screen too: the map it plays in.
+    EXPECT_NE(r.output.find("text   GarageCanvas/Levels/Content/LevelCard 0/MapTitle \"PARKING LOT\"\n"),
+              std::string::npos)
+        << r.output;
 
     e2e::RunIn(r, std::string(kOpenList) + "click " + Card(1) + "\nseconds 1\nexpect PlayerCanvas/LevelNumber \"LEVEL 2\"\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -48,6 +52,11 @@ TEST(LevelListEndToEnd, PassedLevelsShowTheirStarsAndASkippedOneNone) {
     // Scrolled to the second card; the third, skipped, has no stars.
     EXPECT_NE(r.output.find("state  GarageCanvas/Levels cards season 2 stars 2/3, season 3, season 4 play, "
                             "season 5 locked, season 6 locked\n"),
+              std::string::npos)
+        << r.output;
+    // A passed card with stars has no map title to show; the skipped one shows its map.
+    EXPECT_EQ(r.output.find("LevelCard 1/MapTitle"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("text   GarageCanvas/Levels/Content/LevelCard 2/MapTitle \"PARKING LOT\"\n"),
               std::string::npos)
         << r.output;
 }
