@@ -2,6 +2,7 @@
 
 #include "core/MusicController.hpp"
 #include "core/PrefKeys.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/vehicle/MobileControls.hpp"
 #include "engine/vehicle/VehicleSettings.hpp"
 
@@ -16,6 +17,11 @@ void ClickSound() {
 void Tint(const Ref<Button>& button, Color color) {
     if (!button) return;
     if (auto* image = button->GetComponent<Image>()) image->color = color;
+}
+
+bool TintedOn(const Ref<Button>& button, Color on) {
+    const Image* image = button ? button->GetComponent<Image>() : nullptr;
+    return image && image->color == on;
 }
 
 void ShowGas(bool gradual) {
@@ -70,4 +76,14 @@ void SettingsManager::SetSteeringControls() {
 void SettingsManager::SetVolume() {
     MusicController* m = MusicController::Instance.get();
     if (m && Volume) m->SetVolume(Volume->value());
+}
+
+std::string SettingsManager::InspectState() const {
+    if (!Gradual || !Gradual->gameObject()->activeInHierarchy()) return "";
+    auto chosen = [this](const Ref<Button>& first, const char* firstName, const Ref<Button>& second,
+                         const char* secondName) {
+        return TintedOn(first, OnColor) ? firstName : TintedOn(second, OnColor) ? secondName : "none";
+    };
+    return std::string("gas ") + chosen(Gradual, "gradual", Normal, "normal") + ", steering " +
+           chosen(Arrows, "arrows", Steering, "wheel");
 }

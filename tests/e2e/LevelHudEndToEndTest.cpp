@@ -114,3 +114,29 @@ show
     EXPECT_NE(lost.find("button LevelCanvas/LostPanel/Window/Buttons/Skip \"SKIP LEVEL\""), std::string::npos);
     EXPECT_NE(r.output.find("scene: GarageScene", menu), std::string::npos) << r.output.substr(menu);
 }
+
+TEST(LevelHudEndToEnd, TheSettingsPanelSaysWhichControlsAreChosen) {
+    const std::string prefs =
+        R"({"NextScene":{"s":"ParkingLot"},"IsOffline":{"i":1},"currentLevel":{"i":1},"PassedLevel_0":{"i":1}})";
+    e2e::Result r = e2e::RunGame(R"(seconds 1
+show
+click LevelCanvas/PauseButton
+click LevelCanvas/PausePanel/Window/Buttons/Settings
+seconds 0.5
+show
+click LevelCanvas/SettingsPanel/Window/Body/Steering/Wheel
+click LevelCanvas/SettingsPanel/Window/Body/Gas/Normal
+show
+)",
+                                 prefs);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t open = r.output.find("> click LevelCanvas/PausePanel/Window/Buttons/Settings");
+    const size_t changed = r.output.find("> click LevelCanvas/SettingsPanel/Window/Body/Steering/Wheel");
+    ASSERT_NE(open, std::string::npos) << r.output;
+    ASSERT_NE(changed, std::string::npos) << r.output;
+    const std::string line = "state  LevelCanvas gas ";
+    EXPECT_EQ(r.output.substr(0, open).find(line), std::string::npos) << "nothing to say while the panel is shut";
+    EXPECT_NE(r.output.substr(open, changed - open).find(line + "gradual, steering arrows\n"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.substr(changed).find(line + "normal, steering wheel\n"), std::string::npos) << r.output;
+}
