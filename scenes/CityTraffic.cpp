@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/NetworkIdentity.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/traffic/TrafficIntersection.hpp"
 #include "engine/traffic/TrafficLight.hpp"
+#include "online/NetworkTrafficLight.hpp"
+#include "online/TrafficData.hpp"
 #include "scenes/SceneBuild.hpp"
 
 namespace scenes {
@@ -64,6 +67,12 @@ engine::TrafficLight* AddLight(engine::Transform* junction, int arm, Vector3 cen
     light->greenLight = Lamp(go->transform(), "Green", 3.f, engine::Color::green(), green);
     light->yellowLight = Lamp(go->transform(), "Yellow", 3.4f, engine::Color::yellow(), false);
     light->redLight = Lamp(go->transform(), "Red", 3.8f, engine::Color::red(), !green);
+    // Online, the host's lamps reach every client.
+    go->AddComponent<engine::net::NetworkIdentity>();
+    auto* net = go->AddComponent<NetworkTrafficLight>();
+    net->greenLight = light->greenLight;
+    net->redLight = light->redLight;
+    net->yellowLight = light->yellowLight;
     return light;
 }
 
@@ -71,6 +80,7 @@ engine::TrafficLight* AddLight(engine::Transform* junction, int arm, Vector3 cen
 
 TrafficWaypoints* BuildCityTraffic() {
     GameObject* root = GameObject::Create("Traffic");
+    root->AddComponent<TrafficData>();
     GameObject* lanes = AddNode(root->transform(), "Waypoints");
     auto* graph = lanes->AddComponent<TrafficWaypoints>();
     GameObject* junctionsRoot = AddNode(root->transform(), "Junctions");

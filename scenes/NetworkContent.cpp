@@ -9,6 +9,7 @@
 #include "online/TextDownloader.hpp"
 #include "online/UIServerBrowserSlot.hpp"
 #include "online/VornickNetworkManager.hpp"
+#include "scenes/CityTraffic.hpp"
 #include "scenes/UiBuild.hpp"
 
 using namespace engine;
@@ -54,8 +55,11 @@ void SetUpPlayers(net::NetworkManager& manager) {
     auto cars = Assets::Get<AllowedCarOnline>(AllowedCarOnline::kResourceName);
     manager.playerPrefab = PlayerTemplate(cars);
     manager.spawnPrefabs.clear();
-    if (!cars) return;
-    for (const auto& entry : cars->cars) manager.spawnPrefabs.push_back(entry.car);
+    if (cars)
+        for (const auto& entry : cars->cars) manager.spawnPrefabs.push_back(entry.car);
+    // The host's traffic cars, which it spawns on every client.
+    if (auto pool = Assets::Get<TrafficVehiclePool>(kTrafficPoolOnlineAsset))
+        for (const auto& car : pool->cars) manager.spawnPrefabs.push_back(car);
 }
 
 void BuildNetworkManager() {

@@ -7,7 +7,8 @@
 namespace scenes {
 
 void BuildNetworkManager();
-/// Gives a network manager the game's player object template and the online car models it spawns.
+/// Gives a network manager the game's player object template and the online car and traffic car
+/// models it spawns.
 void SetUpPlayers(engine::net::NetworkManager& manager);
 
 }  // namespace scenes

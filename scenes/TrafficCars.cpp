@@ -1,10 +1,13 @@
 #include <string>
 
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/traffic/TrafficCar.hpp"
 #include "garage/PlateHandler.hpp"
 #include "garage/RandomizeColor.hpp"
+#include "online/NetworkCar.hpp"
 #include "scenes/CarModels.hpp"
 #include "scenes/CityTraffic.hpp"
 #include "scenes/MapPropTemplates.hpp"
@@ -82,6 +85,15 @@ GameObject* TrafficCarModel(const TrafficCarKind& k, bool online) {
     colors->BodyOrder = {0};
     // Traffic plates carry a first name each.
     AddLicencePlates(car, spec.clearance + 0.2f, k.body.z / 2.f)->IsAI = true;
+    if (online) {
+        // The host spawns its pool's cars on every client, which know them by this name.
+        car->AddComponent<engine::net::NetworkIdentity>()->assetId = car->name;
+        auto* net = car->AddComponent<NetworkCar>();
+        net->rb = car->GetComponent<engine::Rigidbody>();
+        net->playerCar = controller;
+        net->vehicleLightComponent = car->GetComponent<engine::TrafficCarLights>();
+        net->isAI = true;
+    }
     SetLayerRecursively(car, kTrafficLayer);
     return car;
 }

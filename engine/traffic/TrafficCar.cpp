@@ -304,7 +304,8 @@ std::string TrafficCar::InspectState() const {
 
 void TrafficCarLights::LateUpdate() {
     const auto* car = GetComponent<CarController>();
-    if (!car) return;
+    // A car whose driver is off here (a copy of another peer's car) keeps the lights it is given.
+    if (!car || !car->enabled()) return;
     const bool lit = car->lowBeamHeadLightsOn || car->highBeamHeadLightsOn;
     const bool on[kGroups] = {
         lit,
