@@ -72,7 +72,8 @@ void TrafficStarter::StartTraffic(const std::vector<Transform*>& centres, int ca
     if (graph)
         for (const Ref<TrafficIntersection>& j : graph->junctions)
             if (j) j->Restart(run_.green, run_.yellow);
-    LoadPool(carCount_);
+    // A map without lanes has no use for cars.
+    if (graph) LoadPool(carCount_);
     SnapshotObstacles();
     // The whole pool at once, wherever there is room.
     TrySpawn(carCount_ * 20);

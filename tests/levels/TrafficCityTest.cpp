@@ -140,6 +140,17 @@ TEST_F(CityTraffic, TheTestDriveStartsFifteenCarsAroundTheTestCarClearOfItAtFirs
     EXPECT_EQ(starter_->InspectState(), "traffic 15 of 15 cars");
 }
 
+TEST_F(CityTraffic, AnOfflineStartCentresOnThePlayersCarWhateverItIsHanded) {
+    OpenTestDrive();
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    elsewhere->transform()->SetPosition({150.f, 0.f, 125.f});
+    starter_->InitTrafficNow(6, elsewhere->transform());
+    ASSERT_EQ(starter_->centres().size(), 1u);
+    EXPECT_EQ(starter_->centres()[0].get(), player_->transform());
+    EXPECT_EQ(starter_->trafficCars(), 6);
+    EXPECT_GT(NearestTo(player_->transform()->position()), 70.f);
+}
+
 // Ten minutes of game time around a car that stands in its street: the cars keep to their lanes,
 // enter a junction with lights only at green or yellow, wait at red and go on at green, touch
 // nobody, and the pool keeps its fifteen cars.
