@@ -283,7 +283,12 @@ void CarCustomize::RestoreColor() {
         PaintBody(DefaultColor, PaintRule::Bought);
         return;
     }
-    if (engine::Material* m = BodyMaterialAt(0)) m->SetFloat("_Smoothness", SettedData ? SettedData->Smooth : 1.f);
+    // A record that holds no paint holds no smoothness either (a first car is bought before its
+    // start stores either): it takes the material's, as a paint purchase would.
+    if (engine::Material* m = BodyMaterialAt(0)) {
+        if (SettedData) SettedData->Smooth = m->GetFloat("_Smoothness");
+        else m->SetFloat("_Smoothness", 1.f);
+    }
     StoreBodyColor(DefaultColor);
     PaintBody(DefaultColor, PaintRule::Bought);
     Save();

@@ -88,7 +88,7 @@ public:
     /// Stores and paints DefaultColor.
     void ApplyDefaultColor();
     /// Drops a paint preview: paints the stored colour when one is stored (and writes nothing),
-    /// else stores and paints DefaultColor.
+    /// else stores DefaultColor with the material's smoothness and paints it.
     void RestoreColor();
     /// A paint preview; nothing is stored.
     void ApplyTempColor(engine::Color color);

@@ -83,5 +83,8 @@ std::string DescribeCarLook(const GameObject& car) {
     line += " spoiler " + SpoilerShown(*look);
     line += " plate " + PlateShown(car);
     line += " driver " + DriverShown(*look);
+    const auto* controller = car.GetComponent<CarController>();
+    const bool lit = controller && (controller->lowBeamHeadLightsOn || controller->highBeamHeadLightsOn);
+    line += lit ? " lights on" : " lights off";
     return line;
 }

@@ -316,3 +316,23 @@ TEST(Garage, OnlineRoomWidgetsWriteTheirPreferences) {
     EXPECT_EQ(after["MapId"]["i"], 1);
     EXPECT_EQ(after["FreeRideMode"]["i"], 0);
 }
+
+TEST(Garage, TheLightsButtonSwitchesTheShownCarsHeadlightsOnAndOff) {
+    e2e::Result r = e2e::RunGame(
+        "seconds 1\n"
+        "show\n"
+        "click GarageCanvas/CarPanel/Lights\n"
+        "show\n"
+        "click GarageCanvas/CarPanel/Lights\n"
+        "show\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string car = "look   Showroom/SpawnPoint/Kiro Hatch(Clone) ";
+    const size_t off = r.output.find(car);
+    const size_t on = r.output.find(car, off + 1);
+    const size_t offAgain = r.output.find(car, on + 1);
+    ASSERT_NE(offAgain, std::string::npos) << r.output;
+    auto line = [&](size_t at) { return r.output.substr(at, r.output.find('\n', at) - at); };
+    EXPECT_NE(line(off).find(" lights off"), std::string::npos) << line(off);
+    EXPECT_NE(line(on).find(" lights on"), std::string::npos) << line(on);
+    EXPECT_NE(line(offAgain).find(" lights off"), std::string::npos) << line(offAgain);
+}

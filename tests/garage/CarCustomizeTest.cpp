@@ -86,6 +86,18 @@ TEST_F(CarCustomizeTest, RestoreColorShowsAStoredPaintAndWritesNothing) {
     EXPECT_FLOAT_EQ(P::CarCustomizationData[0]->BodyG, 0.4f);
 }
 
+TEST_F(CarCustomizeTest, TheFirstCarKeepsItsModelsFinishOnAFirstLaunch) {
+    // Car 0 is bought and its car panel opened before its own start: its record holds no paint
+    // yet, and its smoothness of 0 is no choice of the player's.
+    Boot();
+    CarCustomize& car = Shown();
+    constexpr float modelFinish = 0.6f;  // the "_Smoothness" of every car model's paint
+    EXPECT_FLOAT_EQ(car.BodyRenderer->sharedMaterial()->GetFloat("_Smoothness"), modelFinish);
+    ASSERT_TRUE(P::IsCarOwned(0));
+    EXPECT_FLOAT_EQ(P::CarCustomizationData[0]->Smooth, modelFinish);
+    EXPECT_TRUE(car.HasStoredColor()) << "the model's colour is stored, as before";
+}
+
 TEST_F(CarCustomizeTest, ADriverSkinOutsideTheSkinsFallsBackToSkinZero) {
     Boot();
     CarCustomize& car = Shown();
