@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "core/PrefKeys.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/resources/Resources.hpp"
@@ -135,7 +136,14 @@ void BuildPanels(Transform* canvas, GarageUI& g) {
     // They act on whatever the open panel offers: a car, wheels, paint, a plate, a spoiler, a tint.
     g.BuyButton = ui::PushButton(canvas, "Buy", "BUY", On(g, &GarageUI::BuyModeSwitch))->gameObject();
     g.SelectButton = ui::PushButton(canvas, "Select", "SELECT", On(g, &GarageUI::SelectModeSwitch))->gameObject();
-    g.BackBtn = ui::PushButton(canvas, "Back", "BACK", On(g, &GarageUI::OpenStoreCar))->gameObject();
+    // Shown on the car panel only: back from browsing to the car the player drives.
+    Ref<GarageUI> garage(&g);
+    g.BackBtn = ui::PushButton(canvas, "Back", "BACK", [garage] {
+        if (!garage) return;
+        const int current = PrefKeys::LastSelectedCar.Get();
+        if (garage->currentID != current) garage->SelectCar(current);
+        garage->OpenStoreCar();
+    })->gameObject();
 }
 
 // The menu with the statistics and the daily rewards, the statistics panel and the career widget.

@@ -145,6 +145,22 @@ TEST(Garage, BrowsingWrapsAroundAndShowsTheBuyStripOfACarNotOwned) {
     EXPECT_EQ(e2e::PrefsAfter(r)["LastSelectedCar"]["i"], 0) << "browsing never changes the current car";
 }
 
+TEST(Garage, BackReturnsFromBrowsingToTheCurrentCar) {
+    e2e::Result r = e2e::RunGame(
+        "seconds 1\n"
+        "click GarageCanvas/CarPanel/Next\n"
+        "click GarageCanvas/CarPanel/Next\n"
+        "expect GarageCanvas/Info/CarCounter \"3 / 4\"\n"
+        "click GarageCanvas/Back\n"
+        "expect GarageCanvas/Info/CarCounter \"1 / 4\"\n"
+        "expect GarageCanvas/Info/ModelName \"Kiro Hatch\"\n"
+        "expect GarageCanvas/Drive DRIVE\n"
+        "hidden GarageCanvas/Buy\n"
+        "click GarageCanvas/Back\n"
+        "expect GarageCanvas/Info/CarCounter \"1 / 4\"\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+}
+
 TEST(Garage, ARefusedPurchaseLeavesTheProgressFileAsItWas) {
     e2e::Result r = e2e::RunGame("seconds 1\nclick GarageCanvas/CarPanel/Next\nseconds 1\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
