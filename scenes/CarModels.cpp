@@ -113,6 +113,8 @@ void AddBodyAndGlass(GameObject* car, CarCustomize* look, const CarSpec& s) {
                                cabinSize, glass, false);
     look->GlassRenderer = cabin->GetComponent<engine::MeshRenderer>();
     look->TintMaterial = glass;
+    // The window-transparency slider starts at how see-through the glass is.
+    look->TintColor.a = glass->color().a;
 
     if (s.twoToneBody) {
         // Slot 0 of both renderers holds the paint; the body's slot 1 is its chrome trim.

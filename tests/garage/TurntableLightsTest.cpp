@@ -115,6 +115,7 @@ TEST_F(AroundTheCarTest, FinishSlidersChangeTheShownModelsMaterialsAndSaveNothin
     Garage().OpenPanelSetCamera(5);
     Seconds(0.1f);
     auto* windows = GameObject::Find("GarageCanvas/TintPanel/Finish")->GetComponent<CarTextureSliders>();
+    EXPECT_FLOAT_EQ(windows->Transparency->value(), tint.a) << "the slider starts at how see-through the windows are";
     windows->Transparency->SetValue(0.5f);
     EXPECT_EQ(glass->color(), (Color{tint.r, tint.g, tint.b, 0.5f})) << "the tint's colour stays, its alpha moves";
     EXPECT_FLOAT_EQ(model->TintColor.a, 0.5f);
