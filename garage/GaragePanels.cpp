@@ -78,7 +78,8 @@ void GarageUI::OpenWheelStore() {
     Show(BackBtn.get(), false);
     Show(DriveButton.get(), false);
     const CarCustomize* car = ShownCar();
-    if (car && car->SettedData) currentWheel = car->SettedData->LastTires;
+    // The record's wheel, or the default one the car wears when the record names no wheel there is.
+    if (car && car->SettedData) currentWheel = car->FittedTire();
     ShowItemUnderView(CurrentWHeel.get(), Counter(currentWheel + 1, totalWheels), car && car->CheckTireOwned(currentWheel),
                       WheelPrice(currentWheel));
     OpenPanelSetCamera(1);

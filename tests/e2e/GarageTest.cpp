@@ -235,7 +235,10 @@ TEST(Garage, IndicesOutsideTheCataloguesFallBackWithOneLogLine) {
     v.CarCustomizationData[0]->OwnedTires = {99};
     WriteProgress(r, v);
     WritePrefs(r, R"({"first":{"i":1},"LastSelectedCar":{"i":9},"PassedLevel_0":{"i":1}})");
-    e2e::RunIn(r, "seconds 1\nshow\nexpect GarageCanvas/Info/CarCounter \"1 / 4\"\nexpect GarageCanvas/Drive DRIVE\n");
+    e2e::RunIn(r, "seconds 1\nshow\nexpect GarageCanvas/Info/CarCounter \"1 / 4\"\nexpect GarageCanvas/Drive DRIVE\n"
+                  // The wheel panel opens on the wheel the car wears, not on the one the file names.
+                  "click GarageCanvas/CustomBar/Wheels\n"
+                  "expect GarageCanvas/WheelsPanel/Counter \"1 / 4\"\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(Count(r.output, "LastSelectedCar 9 is not in the car catalogue"), 1u) << r.output;
     EXPECT_EQ(Count(r.output, "wheel 99 is not in the wheel catalogue"), 1u) << r.output;
