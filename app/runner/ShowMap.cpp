@@ -48,9 +48,14 @@ bool OfCar(const Collider& c, const CarController& car) {
 }
 
 // The height of the ground under the car: the highest top under its centre that is not above the
-// car's origin, where a car model stands on the ground.
+// car's origin, where a car model stands on the ground, or above the bottom of its body: a heavy
+// car's springs let its origin sink below the ground it stands on.
 float GroundUnder(const CarController& car) {
     const Vector3 at = car.transform()->position();
+    float bottom = Physics::Infinity;
+    for (const Collider* c : car.GetComponentsInChildren<Collider>())
+        if (!c->isTrigger && c->enabled()) bottom = std::min(bottom, c->bounds().min().y);
+    const float reach = std::isfinite(bottom) ? std::max(at.y, bottom) : at.y;
     float ground = -Physics::Infinity;
     ForEachLoadedObject([&](GameObject* go) {
         if (!go->activeInHierarchy()) return;
@@ -58,7 +63,7 @@ float GroundUnder(const CarController& car) {
             if (c->isTrigger || !c->enabled() || OfCar(*c, car)) continue;
             const Bounds b = c->bounds();
             const bool under = at.x >= b.min().x && at.x <= b.max().x && at.z >= b.min().z && at.z <= b.max().z;
-            if (under && b.max().y <= at.y + 0.1f) ground = std::max(ground, b.max().y);
+            if (under && b.max().y <= reach + 0.1f) ground = std::max(ground, b.max().y);
         }
     });
     return std::isfinite(ground) ? ground : at.y;

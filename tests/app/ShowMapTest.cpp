@@ -120,3 +120,15 @@ TEST(ShowMap, TheSpotShowsItsStateAndAFarSpotIsNamed) {
     EXPECT_EQ(f.Run("show map 3\n"), runner::kBadScript);
     EXPECT_EQ(f.Run("show lamp\n"), runner::kBadScript);
 }
+
+// A heavy car's springs let its origin sink below the ground it stands on; the ground is still
+// the ground, not a wall all round.
+TEST(ShowMap, ACarSunkOnItsSpringsStillSeesTheGroundAsGround) {
+    MapFixture f;
+    ASSERT_EQ(f.Run("show map 24\n"), runner::kOk);
+    const std::string standing = f.out.str();
+    f.out.str("");
+    VehicleSceneManager::Instance()->activePlayerVehicle->transform()->localPosition = {0, -0.15f, 0};
+    ASSERT_EQ(f.Run("show map 24\n"), runner::kOk);
+    EXPECT_EQ(f.out.str(), standing);
+}
