@@ -129,7 +129,7 @@ std::vector<LevelLayout> Build() {
         l.objects.push_back(Spot(16.f, 42.f, 270.f));
         l.objects.push_back(Parked(2, 16.f, 45.f, 270.f));
         l.objects.push_back(Parked(1, 16.f, 39.f, 270.f));
-        l.objects.push_back(Container(1, 22.f, 42.f, 90.f));
+        l.objects.push_back(Container(1, 22.f, 42.f));  // the end wall, along the spot's far end
         all.push_back(l);
     }
     // Level 11: traffic on, everything at once, little time.
@@ -139,7 +139,7 @@ std::vector<LevelLayout> Build() {
         l.trafficCars = 12;
         l.objects = {Barrier(10.f, 14.f), Obstacles(0, 7.f, 20.f), Obstacles(1, 13.f, 26.f), Table(1, 7.f, 32.f),
                      Container(2, 13.f, 36.f), Parked(0, 17.f, 42.f, 90.f), Spot(17.f, 45.f, 90.f),
-                     Parked(3, 17.f, 48.f, 90.f), Logo(1, 21.f, 45.f, 90.f), Cone(13.f, 42.f), Cone(13.f, 48.f)};
+                     Parked(3, 17.f, 48.f, 90.f), Logo(1, 21.f, 45.f), Cone(13.f, 42.f), Cone(13.f, 48.f)};
         all.push_back(l);
     }
     return all;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/vehicle/CarController.hpp"
@@ -12,6 +13,7 @@
 #include "garage/PelkChangableSpoiler.hpp"
 #include "garage/RandomizeColor.hpp"
 #include "garage/WheelCatalogue.hpp"
+#include "levels/ParkingTarget.hpp"
 #include "levels/BarrierLogo.hpp"
 #include "levels/ContainerProps.hpp"
 #include "levels/ObstacleProps.hpp"
@@ -203,6 +205,40 @@ TEST_F(LevelContentTest, LevelZeroHasItsSpotStraightAheadWithNothingInTheWay) {
         if (o == spot) continue;
         for (const engine::BoxCollider* box : o->GetComponentsInChildren<engine::BoxCollider>())
             EXPECT_TRUE(box->isTrigger) << o->name << " blocks the way";
+    }
+}
+
+// Every car fits every spot: the car's footprint on the spot's pose, once the spot has sized
+// itself to that car, stands clear of every solid thing of the level and the map.
+TEST_F(LevelContentTest, EveryCarHasRoomInEverySpot) {
+    const int carCount = static_cast<int>(AllowedCar::Instance()->cars.size());
+    for (const LevelLayout& l : LevelLayouts()) {
+        for (int car = 0; car < carCount; ++car) {
+            SCOPED_TRACE("level " + std::to_string(l.levelID) + ", car " + std::to_string(car));
+            engine_.reset();
+            MakeEngine();
+            PrefKeys::LastSelectedCar.Set(car);
+            OpenOffline(l.levelID, l.map);
+            engine_->StepFrames(3, dt);
+            auto* spot = engine::FindObjectOfType<ParkingTarget>();
+            ASSERT_TRUE(spot && spot->isCarSetted);
+            auto* box = spot->GetComponent<engine::BoxCollider>();
+            const float hx = box->size.x / 2.f - spot->triggerSensibility.x;
+            const float hz = box->size.z / 2.f - spot->triggerSensibility.y;
+            // Rays down onto a grid over the footprint: the first solid thing met is the ground.
+            for (int i = 0; i <= 8; ++i)
+                for (int j = 0; j <= 12; ++j) {
+                    const Vector3 local = box->center + Vector3{-hx + hx * i / 4.f, 0.f, -hz + hz * j / 6.f};
+                    const Vector3 p = spot->transform()->TransformPoint(local);
+                    engine::RaycastHit hit;
+                    ASSERT_TRUE(engine::Physics::Raycast({p.x, 6.f, p.z}, {0.f, -1.f, 0.f}, hit, 10.f,
+                                                         engine::Physics::DefaultRaycastLayers,
+                                                         engine::QueryTriggerInteraction::Ignore));
+                    if (hit.collider->transform()->IsChildOf(playerCar()->transform())) continue;
+                    EXPECT_LT(hit.point.y, 0.05f) << hit.collider->gameObject()->name << " stands in the spot at ("
+                                                  << p.x << ", " << p.z << ")";
+                }
+        }
     }
 }
 
