@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/net/NetworkStartPosition.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/traffic/TrafficStarter.hpp"
 #include "engine/vehicle/PoliceSiren.hpp"
@@ -42,6 +43,12 @@ constexpr Pose kSpawnPoints[] = {
     {{-25.f, kCarY, 60.f}, 180.f},
     {{110.f, kCarY, 25.f}, 270.f},
     {{-110.f, kCarY, -25.f}, 90.f},
+};
+// Where the players of an online free ride start, one after another: two to each street along
+// the square, so that they ride together from the start.
+constexpr Pose kFreeRideStarts[] = {
+    {{25.f, kCarY, -6.f}, 0.f},   {{-25.f, kCarY, 6.f}, 180.f},  {{6.f, kCarY, -25.f}, 90.f},
+    {{-6.f, kCarY, 25.f}, 270.f}, {{25.f, kCarY, 6.f}, 0.f},     {{-25.f, kCarY, -6.f}, 180.f},
 };
 // The open square in the middle of the city.
 constexpr Pose kMainCar{{0.f, kCarY, -10.f}, 0.f};
@@ -115,6 +122,11 @@ void BuildBigCity(Scene&) {
     int n = 0;
     for (const Pose& p : kSpawnPoints)
         points.push_back(AddNode(spawns->transform(), "SpawnPoint " + std::to_string(n++), p.position, {0.f, p.yaw, 0.f}));
+    GameObject* starts = GameObject::Create("FreeRideStarts");
+    n = 0;
+    for (const Pose& p : kFreeRideStarts)
+        AddNode(starts->transform(), "Start " + std::to_string(n++), p.position, {0.f, p.yaw, 0.f})
+            ->AddComponent<net::NetworkStartPosition>();
 
     // The car that stands on the square; the test drive replaces it, free ride clears it with the
     // loader's car parent.

@@ -1,5 +1,6 @@
 #include "scenes/CityTraffic.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -76,7 +77,52 @@ engine::TrafficLight* AddLight(engine::Transform* junction, int arm, Vector3 cen
     return light;
 }
 
+// One lane once round a loop of corners (in driving order, right-angled), its middle `kLaneOffset`
+// to the right of the loop's line; cars may appear along the straights.
+void AddLoopLane(TrafficWaypoints& g, const std::vector<Vector3>& corners) {
+    const size_t n = corners.size();
+    auto dir = [&](size_t i) { return (corners[(i + 1) % n] - corners[i]).normalized(); };
+    auto lanePoint = [&](size_t i) { return corners[i] + (RightOf(dir((i + n - 1) % n)) + RightOf(dir(i))) * kLaneOffset; };
+    constexpr float kCornerCut = 8.f, kSpacing = 10.f, kCornerKmh = 20.f;
+    int first = -1, prev = -1;
+    auto add = [&](Vector3 p, bool spawn, float limit) {
+        const int w = g.Add(p);
+        g.waypoints[static_cast<size_t>(w)].spawn = spawn;
+        g.waypoints[static_cast<size_t>(w)].speedLimit = limit;
+        if (prev >= 0) g.Link(prev, w);
+        if (first < 0) first = w;
+        prev = w;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 a = lanePoint(i), b = lanePoint((i + 1) % n), d = dir(i);
+        const float length = Vector3::Distance(a, b) - 2.f * kCornerCut;
+        const int steps = std::max(1, static_cast<int>(length / kSpacing));
+        for (int k = 0; k <= steps; ++k) add(a + d * (kCornerCut + length * static_cast<float>(k) / static_cast<float>(steps)), true, 0.f);
+        const Vector3 next = dir((i + 1) % n);
+        for (float t : {0.25f, 0.5f, 0.75f}) add(Bezier(b - d * kCornerCut, b, b + next * kCornerCut, t), false, kCornerKmh);
+    }
+    g.Link(prev, first);
+}
+
 }  // namespace
+
+TrafficWaypoints* BuildYardRoad() {
+    static const auto asphalt = engine::MakeMaterial("YardRoad", {0.2f, 0.2f, 0.22f});
+    GameObject* root = GameObject::Create("Traffic");
+    root->AddComponent<TrafficData>();
+    constexpr float x0 = -30.f, x1 = 60.f, z0 = -25.f, z1 = 80.f, width = 12.f;
+    // Drawn only: the cars run on the ground under it.
+    AddBox(root->transform(), "Road South", {(x0 + x1) / 2.f, 0.01f, z0}, {x1 - x0 + width, 0.02f, width}, asphalt, false);
+    AddBox(root->transform(), "Road North", {(x0 + x1) / 2.f, 0.01f, z1}, {x1 - x0 + width, 0.02f, width}, asphalt, false);
+    AddBox(root->transform(), "Road West", {x0, 0.01f, (z0 + z1) / 2.f}, {width, 0.02f, z1 - z0 + width}, asphalt, false);
+    AddBox(root->transform(), "Road East", {x1, 0.01f, (z0 + z1) / 2.f}, {width, 0.02f, z1 - z0 + width}, asphalt, false);
+    auto* graph = AddNode(root->transform(), "Waypoints")->AddComponent<TrafficWaypoints>();
+    const std::vector<Vector3> anticlockwise{{x0, 0.f, z0}, {x1, 0.f, z0}, {x1, 0.f, z1}, {x0, 0.f, z1}};
+    AddLoopLane(*graph, anticlockwise);
+    AddLoopLane(*graph, {anticlockwise.rbegin(), anticlockwise.rend()});
+    graph->Prepare();
+    return graph;
+}
 
 TrafficWaypoints* BuildCityTraffic() {
     GameObject* root = GameObject::Create("Traffic");

@@ -24,6 +24,10 @@ inline constexpr float kGreenSeconds = 10.f, kYellowSeconds = 3.f;
 /// object of its own; returns the graph.
 engine::TrafficWaypoints* BuildCityTraffic();
 
+/// The road around a career map's yard, outside its walls (x -30 to 60, z -25 to 80, a lane each
+/// way), for the levels whose file asks for traffic; returns its graph.
+engine::TrafficWaypoints* BuildYardRoad();
+
 /// Builds the traffic car templates of the offline and the online pool. Needs an engine.
 std::shared_ptr<engine::TrafficVehiclePool> BuildTrafficPool(bool online);
 

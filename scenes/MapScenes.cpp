@@ -174,7 +174,7 @@ LevelLoader* BuildMap(const std::string& map) {
     starter->activePool = starter->singleplayerVehiclePool;
     starter->greenLightDuration = kGreenSeconds;
     starter->yellowLightDuration = kYellowSeconds;
-    if (map == kMapBigCity) starter->waypoints = BuildCityTraffic();
+    starter->waypoints = map == kMapBigCity ? BuildCityTraffic() : BuildYardRoad();
     BuildModePanels(canvas, hud.minsText->transform()->parent()->gameObject())->trafficStarter = starter;
 
     GameObject* levelObjects = GameObject::Create("LevelObjects");

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/net/NetworkIdentity.hpp"
+#include "engine/net/NetworkTransform.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -93,6 +94,8 @@ GameObject* TrafficCarModel(const TrafficCarKind& k, bool online) {
         net->playerCar = controller;
         net->vehicleLightComponent = car->GetComponent<engine::TrafficCarLights>();
         net->isAI = true;
+        // Its pose, from the host's traffic to every client's copy.
+        car->AddComponent<engine::net::NetworkTransform>();
     }
     SetLayerRecursively(car, kTrafficLayer);
     return car;

@@ -280,7 +280,6 @@ void TrafficCar::Drive(TrafficContext& ctx) {
 }
 
 std::string TrafficCar::InspectState() const {
-    if (state == TrafficCarState::Parked) return {};
     auto* kit = VehicleSceneManager::Instance();
     const CarController* player = kit ? kit->activePlayerVehicle.get() : nullptr;
     if (!player) return {};
@@ -290,6 +289,7 @@ std::string TrafficCar::InspectState() const {
     const int kmh = car ? Mathf::RoundToInt(std::fabs(car->speed)) : 0;
     std::string what;
     switch (state) {
+    case TrafficCarState::Parked: what = "car"; break;  // another peer's traffic drives it
     case TrafficCarState::WaitingAtLight: what = "waiting at the light"; break;
     case TrafficCarState::GivingWay: what = "giving way"; break;
     case TrafficCarState::Following: what = kmh < 1 ? "queueing" : "following " + std::to_string(kmh) + " km/h"; break;

@@ -71,7 +71,8 @@ public:
     void Drive(TrafficContext& ctx);
 
     /// "traffic driving 31 km/h, 20 m ahead", "traffic waiting at the light, 8 m to the left", ...
-    /// while the player's car is near; empty further away.
+    /// ("traffic car, 20 m ahead" for a car that another peer's traffic drives) while the player's
+    /// car is near; empty further away.
     std::string InspectState() const override;
 
 private:

@@ -223,6 +223,29 @@ TEST_F(CityTraffic, CarsLeftBehindThePlayerGoAndNewOnesComeAroundWhereItIsNow) {
     EXPECT_EQ(starter_->poolCars().size(), 15u);
 }
 
+// A career level whose file asks for traffic: the cars go round the road outside the yard's walls.
+TEST_F(CityTraffic, ACareerLevelWithTrafficHasItsCarsOnTheRoadRoundTheYard) {
+    LevelLoaderDataJson d;
+    d.timer = 300.f;
+    d.isHaveTraffic = true;
+    d.TrafficCars = 6;
+    d.startPosition = {12, 0.6f, 10};
+    WriteLevel(3, d);
+    OpenOffline(3, "Harbour");
+    auto* starter = FindObjectOfType<TrafficStarterAdditions>(true);
+    ASSERT_TRUE(starter && starter->running());
+    engine_->StepSeconds(20.f, kFrame);
+    int placed = 0;
+    for (const auto& c : starter->poolCars()) {
+        if (!c->activeSelf()) continue;
+        ++placed;
+        const Vector3 p = c->transform()->position();
+        EXPECT_TRUE(p.x < -20.f || p.x > 50.f || p.z < -15.f || p.z > 70.f) << c->name << " outside the yard";
+        EXPECT_NE(c->GetComponent<TrafficCar>()->state, TrafficCarState::Lost) << c->name;
+    }
+    EXPECT_EQ(placed, 6);
+}
+
 TEST_F(CityTraffic, TheMiddleOfTownHasLightsAndEveryJunctionKnowsWhichWaysCross) {
     MakeEngine();
     Open("BigCity");
