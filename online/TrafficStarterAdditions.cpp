@@ -113,7 +113,10 @@ void TrafficStarterAdditions::OnPoolCarsLoaded(const std::vector<GameObject*>& c
 
 engine::Routine TrafficStarterAdditions::SpawnOncePlaced(engine::Ref<GameObject> car) {
     while (car && car->transform()->position() == engine::Vector3::zero()) co_await engine::NextFrame{};
-    if (car && NetworkServer::active()) NetworkServer::Spawn(car.get());
+    if (!car || !NetworkServer::active()) co_return;
+    NetworkServer::Spawn(car.get());
+    // Taken back before it could be spawned: its copies must not stand where it was.
+    if (NetworkCar* net = Networked(car.get()); net && !car->activeSelf()) net->DeactivateVehicle();
 }
 
 void TrafficStarterAdditions::CatchUpNewPeers() {

@@ -3,13 +3,16 @@
 // given each traffic car, its light groups and its pose.
 #include "tests/online/MatchFixture.hpp"
 
+#include <map>
 #include <set>
 
+#include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkTransform.hpp"
 #include "online/NetworkCar.hpp"
 #include "online/TrafficStarterAdditions.hpp"
 
 using namespace engine;
+using engine::net::NetworkIdentity;
 
 class DuelTraffic : public MatchFixture {};
 
@@ -20,7 +23,35 @@ TEST_F(DuelTraffic, ADuelOnALevelWithTrafficGivesTheGuestTheHostsTrafficCarsThei
     ::Test* own = Car(true);
     ::Test* theirs = Car(false);
     ASSERT_TRUE(own && theirs);
-    Seconds(12.f);
+    // Frame by frame, what the guest shows of each traffic car (a spawn shows it, then each
+    // placing or taking back) is what the host shows, the cars the start took back at once included.
+    std::map<uint32_t, bool> shown;
+    size_t read = 0;
+    int mismatches = 0, hidden = 0;
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+        Seconds(1.f / 60.f);
+        const auto& sent = fake_->toClient[kRemote];
+        for (; read < sent.size(); ++read) {
+            engine::net::NetReader r(sent[read]);
+            const uint8_t kind = r.ReadByte();
+            const uint32_t id = r.ReadUInt32();
+            NetworkIdentity* host = engine::net::NetworkServer::FindSpawned(id);
+            if (!host || !host->GetComponent<NetworkCar>() || !host->GetComponent<NetworkCar>()->isAI) continue;
+            if (kind == 2) shown[id] = true;
+            if (kind != kRpc) continue;
+            r.ReadByte();
+            const uint8_t call = r.ReadByte();
+            if (call == CallIndex(*host->GetComponent<NetworkCar>(), "RpcActivateVehicle")) shown[id] = true;
+            if (call == CallIndex(*host->GetComponent<NetworkCar>(), "RpcDeactivateVehicle")) {
+                shown[id] = false;
+                ++hidden;
+            }
+        }
+        for (const auto& [id, on] : shown)
+            if (auto* host = engine::net::NetworkServer::FindSpawned(id)) mismatches += host->gameObject()->activeSelf() != on;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(hidden, 0) << "the start took back the cars near the players";
     auto* starter = FindObjectOfType<TrafficStarterAdditions>(true);
     ASSERT_TRUE(starter);
     ASSERT_TRUE(starter->running()) << "the start routine switched the traffic on";

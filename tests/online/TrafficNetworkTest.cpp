@@ -357,6 +357,16 @@ TEST_F(HostTraffic, ACarThePoolPlacesOrTakesBackIsShownOrHiddenOnEveryClientWith
     for (const Call& c : Rpcs())
         if (c.netId == net->netId() && c.index == kRpcRecieveState) ++lightsOfFirst;
     EXPECT_GE(lightsOfFirst, 2);
+    // A car in the pool that the network knows (placed once, then taken back) is hidden on the joiner.
+    int idleKnown = 0, hiddenAtJoin = 0;
+    for (const auto& c : s->poolCars()) {
+        const auto* n = c->GetComponent<NetworkCar>();
+        if (c->activeSelf() || n->netId() == 0) continue;
+        ++idleKnown;
+        for (const Call& call : Rpcs()) hiddenAtJoin += call.netId == n->netId() && call.index == kRpcDeactivate;
+    }
+    EXPECT_GT(idleKnown, 0) << "the start took back the cars near the player";
+    EXPECT_EQ(hiddenAtJoin, idleKnown);
 
     // The players drive away: every car goes back into the pool and is hidden on the client.
     fake_->toClient[1].clear();
