@@ -26,7 +26,7 @@ void Chat::OnMessage(Test* sender, const std::string& message) {
         ++chatCount;
         if (hud) hud->SetChatCount();
     }
-    AppendMessage((sender ? sender->playerName : std::string()) + ": " + message);
+    AppendMessage((sender ? online::CleanText(sender->playerName) : std::string()) + ": " + message);
 }
 
 void Chat::AppendMessage(const std::string& message) {

@@ -11,6 +11,7 @@
 #include "engine/net/NetworkServer.hpp"
 #include "levels/LevelScript.hpp"
 #include "levels/MapScript.hpp"
+#include "online/PlayerText.hpp"
 #include "online/Test.hpp"
 #include "online/VornickNetworkManager.hpp"
 
@@ -60,7 +61,7 @@ std::shared_ptr<const Sprite> PreScene::GetFlagSprite(const std::string& name) c
 void PreScene::ShowFlag(Image* image, const Test& player) const {
     if (!image) return;
     auto flag = GetFlagSprite(player.countryName);
-    image->sprite = flag ? flag->name : std::string();
+    image->sprite = flag ? "Flags/" + flag->name : std::string();
 }
 
 void PreScene::Update() {
@@ -80,7 +81,7 @@ void PreScene::FirstPanel(const std::vector<Test*>& players) {
         isFirstPlayerUISet = true;
         return;
     }
-    if (playerNameText) playerNameText->text = first.playerName;
+    if (playerNameText) playerNameText->text = online::CleanText(first.playerName);
     if (FirstPlayerLevel) FirstPlayerLevel->text = "RANK " + std::to_string(first.playerLevel);
     if (playerReadyText) playerReadyText->text = "NOT READY";
     if (const MapClass* map = HostMap(first.MapIDSync); map && MapName) MapName->text = map->MapTitle;
@@ -116,7 +117,7 @@ void PreScene::SecondPanel(const std::vector<Test*>& players) {
         isSecondPlayerUISet = true;
         return;
     }
-    if (secondPlayerNameText) secondPlayerNameText->text = second.playerName;
+    if (secondPlayerNameText) secondPlayerNameText->text = online::CleanText(second.playerName);
     if (SecondPlayerLevel) SecondPlayerLevel->text = "RANK " + std::to_string(second.playerLevel);
     if (seondPlayerReadyText) seondPlayerReadyText->text = "NOT READY";
     if (second.hasAuthority()) Lock(FirstPlayerButton);

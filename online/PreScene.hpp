@@ -28,7 +28,7 @@ public:
     engine::Ref<engine::Button> FirstPlayerButton, SecondPlayerButton;
     engine::Color ReadyColor{0.2f, 0.8f, 0.3f, 1.f};
     engine::Ref<engine::Text> MapName;
-    /// Flag pictures, each named by its lower-case country code.
+    /// Flag pictures, each named by its lower-case country code (the picture "Flags/" + code).
     std::vector<std::shared_ptr<const engine::Sprite>> flags;
     bool isFirstPlayerUISet = false, isSecondPlayerUISet = false;
     bool levelSetted = false;

@@ -187,7 +187,7 @@ Routine Test::Internal_Ready() {
 
 void Test::OnNameChange(std::string, std::string newValue) {
     // The owner wrote its own tag from its preference at start.
-    if (!hasAuthority() && playerNameText) playerNameText->text = newValue;
+    if (!hasAuthority() && playerNameText) playerNameText->text = online::CleanText(newValue);
 }
 
 void Test::OnSetupLevel(int32_t, int32_t) {}

@@ -26,7 +26,9 @@
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "garage/CarCustomize.hpp"
+#include "engine/render/Sprite.hpp"
 #include "garage/CarLook.hpp"
+#include "online/Test.hpp"
 #include "garage/GarageUI.hpp"
 
 using namespace engine;
@@ -41,6 +43,7 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words) {
         char c = line[i];
         if (inQuotes) {
             if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) cur += line[++i];
+            else if (c == '\\' && i + 1 < line.size() && line[i + 1] == 'n') cur += '\n', ++i;  // a text of several lines
             else if (c == '"') inQuotes = false;
             else cur += c;
         } else if (c == '"') {
@@ -124,7 +127,12 @@ bool SaidByButton(const GameObject* go, const Text* text) {
     return false;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+// A text in double quotes, on one line: a line break shows as \n, as a script writes it.
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out + "\"";
+}
 
 // A picked colour as #RRGGBBAA.
 std::string Hex(Color c) {
@@ -174,6 +182,9 @@ void ScriptRunner::Show() {
                  << "\n";
         if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && i->fillAmount() < 1.f)
             out_ << "  fill   " << go->Path() << " " << i->fillAmount() << "\n";
+        // A picture of the content's own (a flag) says which one it shows.
+        if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && !i->sprite.empty() && LoadSprite(i->sprite))
+            out_ << "  image  " << go->Path() << " " << Quote(i->sprite) << "\n";
         if (auto* d = go->GetComponent<Dropdown>(); d && IsVisible(d)) {
             const Dropdown::OptionData* o = d->selected();
             out_ << "  choice " << go->Path() << " " << Quote(o ? o->text : "") << " (" << d->options.size() << " options)"
@@ -203,6 +214,10 @@ void ScriptRunner::Show() {
         if (car->GetComponent<CarCustomize>())
             out_ << "  look   " << car->gameObject()->Path() << " " << DescribeCarLook(*car->gameObject()) << "\n";
     }
+    // Every online player's car, with the name over it and the look this peer gives it.
+    for (const ::Test* player : ::Test::ByNetId())
+        out_ << "  player " << player->gameObject()->Path() << " " << Quote(player->playerName)
+             << (player->hasAuthority() ? " (own)" : "") << " " << DescribeCarLook(*player->gameObject()) << "\n";
     // What the scene's props and clock say of themselves.
     ForEachLoadedObject([&](GameObject* go) {
         if (!go->activeInHierarchy()) return;

@@ -33,6 +33,7 @@
 #include "levels/PoliceChaseTrigger.hpp"
 #include "levels/ShadowsCullDistances.hpp"
 #include "levels/StoneCollision.hpp"
+#include "online/BarrierManagerNetwork.hpp"
 #include "scenes/MapPropTemplates.hpp"
 #include "tests/support/TestDataFolder.hpp"
 
@@ -374,4 +375,20 @@ TEST_F(PoliceChase, ACarThatMustSpawnMakesWayForAChasingCarInItsPlace) {
     EXPECT_TRUE(car->GetComponent<WaypointIndicator>()->enabled());
     engine_->Step(0.02f);
     EXPECT_TRUE(car->GetComponent<PoliceSiren>()->sirenOn) << "the chasing car comes with its siren on";
+}
+
+TEST_F(SceneProps, TheOnlineDoorOpensOnceForAnyCarAndNamesWhatEnteredIt) {
+    LogCapture log;
+    auto* doorAnim = GameObject::Create("Door")->AddComponent<Animator>();
+    auto* door = GameObject::Create("DoorZone")->AddComponent<OpenDoorsTriggerNetwork>();
+    door->Open = doorAnim;
+    door->OnTriggerEnter(CarBody("Untagged", 0));
+    EXPECT_FALSE(door->IsOpen) << "not a car";
+    door->OnTriggerEnter(CarBody("Untagged", 8));
+    EXPECT_TRUE(door->IsOpen);
+    EXPECT_TRUE(doorAnim->GetBool("Open"));
+    doorAnim->SetBool("Open", false);
+    door->OnTriggerEnter(CarBody("Player", 8));
+    EXPECT_FALSE(doorAnim->GetBool("Open")) << "once a scene";
+    EXPECT_EQ(log.Count("Body"), 3);
 }

@@ -8,6 +8,7 @@
 
 #include "core/PlayerProfile.hpp"
 #include "engine/net/NetworkTransform.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "garage/CarCustomize.hpp"
@@ -18,19 +19,15 @@
 #include "online/BarrierManagerNetwork.hpp"
 #include "online/GameManager.hpp"
 #include "online/NetworkBarrier.hpp"
+#include "online/Chat.hpp"
 #include "online/NetworkCustomize.hpp"
+#include "online/PreScene.hpp"
 
 using namespace engine;
 using engine::net::NetReader;
 using engine::net::NetWriter;
 
 namespace {
-
-NetWriter Int(int32_t v) {
-    NetWriter w;
-    w.WriteInt32(v);
-    return w;
-}
 
 NetWriter UInt(uint32_t v) {
     NetWriter w;
@@ -370,4 +367,88 @@ TEST_F(Duel, CommandsNoHonestPeerSendsAreDroppedAndTheMatchGoesOn) {
     EXPECT_EQ(NetReader(lines.back().args).ReadString(), "good game");
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Harbour");
     EXPECT_TRUE(net::NetworkServer::active());
+}
+
+TEST_F(Duel, TheLobbyShowsBothPlayersAndTheHostStartsTheMapOnce2sAfterBothAreReady) {
+    Host("VsCarsScene");
+    Seconds(0.2f);
+    PreScene* lobby = FindObjectOfType<PreScene>();
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->playerNameText->text, "HOST");
+    EXPECT_EQ(lobby->FirstPlayerLevel->text, "RANK 1");
+    EXPECT_EQ(lobby->playerReadyText->text, "NOT READY");
+    EXPECT_EQ(lobby->playerCountryImage->sprite, "Flags/de");
+    EXPECT_FALSE(lobby->SecondPlayerButton->interactable) << "each player presses only their own";
+    EXPECT_FALSE(lobby->secondPlayerCountryImage->gameObject()->activeInHierarchy());
+
+    lobby->OnClickReadyButton();
+    Seconds(3.f);
+    EXPECT_EQ(lobby->playerReadyText->text, "READY");
+    EXPECT_FALSE(lobby->FirstPlayerButton->interactable);
+    EXPECT_FALSE(log_.Contains("CHANGE MAP TO")) << "one player starts nothing";
+
+    JoinRemote();
+    RemoteAsksForCar(0);
+    SendCommand(*Car(false), "CmdSetup", SetupArgs("GUEST", "fr", 5, 0, 0, 0));
+    Seconds(0.1f);
+    EXPECT_EQ(lobby->secondPlayerNameText->text, "GUEST");
+    EXPECT_EQ(lobby->SecondPlayerLevel->text, "RANK 5");
+    EXPECT_EQ(lobby->secondPlayerCountryImage->sprite, "Flags/fr");
+    EXPECT_TRUE(lobby->secondPlayerCountryImage->gameObject()->activeInHierarchy());
+    EXPECT_EQ(lobby->MapName->text, "Harbour");
+
+    SendCommand(*Car(false), "CmdReady");
+    EXPECT_EQ(log_.Count("CHANGE MAP TO Harbour"), 1);
+    Seconds(1.8f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "VsCarsScene");
+    Seconds(0.4f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Harbour");
+    EXPECT_EQ(log_.Count("CHANGE MAP TO"), 1);
+}
+
+TEST_F(Duel, AHostsLevelOrMapOutsideTheCatalogueIsNotCopied) {
+    Host("VsCarsScene");
+    JoinRemote();
+    RemoteAsksForCar(0);
+    Car(true)->LevelIDSync = 999;
+    Car(true)->MapIDSync = -4;
+    PrefKeys::currentLevel.Set(2);
+    SendCommand(*Car(false), "CmdSetup", SetupArgs("GUEST", "fr", 5, 0, 0, 0));
+    Seconds(0.5f);
+    EXPECT_EQ(PrefKeys::currentLevel.Get(), 2);
+    EXPECT_EQ(PrefKeys::map.Get(), "Harbour");
+    EXPECT_EQ(log_.Count("The host's level 999 is not in the catalogue"), 1);
+    EXPECT_EQ(log_.Count("The host's map -4 is not in the catalogue"), 1);
+}
+
+TEST_F(Duel, ChatSendsTrimmedLinesKeepsABlankOneAndCountsLinesWhileTheChatIsClosed) {
+    BothInTheMap();
+    Chat* chat = FindObjectOfType<Chat>();
+    ASSERT_TRUE(chat);
+    ::Test* theirs = Car(false);
+    SendCommand(*theirs, "CmdSetup", SetupArgs("GUEST", "fr", 5, 0, 4, 1));
+
+    chat->chatMessage->SetText("   ");
+    chat->OnSend();
+    Seconds(0.1f);
+    EXPECT_EQ(chat->chatMessage->text(), "   ") << "a blank line is neither sent nor cleared";
+    EXPECT_TRUE(SentToRemote(*Car(true), "RpcReceive").empty());
+
+    for (const char* line : {"one", "two", "three"}) SendCommand(*theirs, "CmdSend", Str(line));
+    EXPECT_EQ(chat->chatCount, 3);
+    EXPECT_EQ(Hud().ChatCounterText->text, "3");
+    EXPECT_TRUE(Hud().ChatCounterText->transform()->parent()->gameObject()->activeSelf());
+    Hud().OpenCloseChat(true);
+    SendCommand(*theirs, "CmdSend", Str("four"));
+    EXPECT_EQ(chat->chatCount, 0);
+    EXPECT_EQ(Hud().ChatCounterText->text, "3") << "the badge keeps its count";
+
+    chat->chatMessage->SetText("  hi  ");
+    chat->OnSend();
+    Seconds(0.1f);
+    EXPECT_EQ(chat->chatMessage->text(), "");
+    EXPECT_EQ(chat->chatHistory->text, "GUEST: one\nGUEST: two\nGUEST: three\nGUEST: four\nHOST: hi\n");
+    auto sent = SentToRemote(*Car(true), "RpcReceive");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(NetReader(sent[0].args).ReadString(), "hi");
 }

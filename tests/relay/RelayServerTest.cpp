@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/net/NetCodec.hpp"
+#include "engine/core/Debug.hpp"
 #include "engine/relay/RelayServer.hpp"
+#include "engine/relay/RelayTransport.hpp"
+#include "tests/relay/RelayTestSupport.hpp"
 
 using namespace engine;
 using namespace engine::relay;
@@ -16,85 +19,7 @@ using net::NetWriter;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// A bare ENet peer that says exactly what a test tells it.
-class RawPeer {
-public:
-    explicit RawPeer(uint16_t port) {
-        host_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
-        ENetAddress a{};
-        enet_address_set_host_ip(&a, "127.0.0.1");
-        a.port = port;
-        peer_ = enet_host_connect(host_, &a, kChannels, 0);
-    }
-    ~RawPeer() {
-        if (peer_ && connected) enet_peer_disconnect_now(peer_, 0);
-        enet_host_destroy(host_);
-    }
-    void Send(const Bytes& b, uint8_t channel = 0) {
-        ENetPacket* p = enet_packet_create(b.data(), b.size(), channel == 0 ? ENET_PACKET_FLAG_RELIABLE : 0);
-        enet_peer_send(peer_, channel, p);
-        enet_host_flush(host_);
-    }
-    void Service() {
-        ENetEvent e;
-        while (enet_host_service(host_, &e, 0) > 0) {
-            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (e.type == ENET_EVENT_TYPE_DISCONNECT) closed = true, connected = false;
-            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                inbox.emplace_back(e.packet->data, e.packet->data + e.packet->dataLength);
-                enet_packet_destroy(e.packet);
-            }
-        }
-    }
-    /// The last message received of this kind, or empty.
-    Bytes Last(Op op) const {
-        for (auto it = inbox.rbegin(); it != inbox.rend(); ++it)
-            if (!it->empty() && (*it)[0] == static_cast<uint8_t>(op)) return *it;
-        return {};
-    }
-    bool Got(Op op) const { return !Last(op).empty(); }
-    void Leave() {
-        enet_peer_disconnect_now(peer_, 0);
-        connected = false;
-    }
-
-    bool connected = false, closed = false;
-    std::vector<Bytes> inbox;
-
-private:
-    ENetHost* host_;
-    ENetPeer* peer_;
-};
-
-Bytes Hello(const std::string& key) {
-    NetWriter w;
-    w.WriteByte(static_cast<uint8_t>(Op::Hello));
-    w.WriteByte(kProtocolVersion);
-    w.WriteString(std::string_view(key));
-    return w.bytes();
-}
-
-Bytes Create(const std::string& name, const std::string& data, uint8_t size, const std::string& password = "") {
-    NetWriter w;
-    w.WriteByte(static_cast<uint8_t>(Op::Create));
-    w.WriteString(std::string_view(name));
-    w.WriteString(std::string_view(data));
-    w.WriteByte(size);
-    w.WriteString(std::string_view(password));
-    return w.bytes();
-}
-
-Bytes Join(uint32_t room, const std::string& password = "") {
-    NetWriter w;
-    w.WriteByte(static_cast<uint8_t>(Op::Join));
-    w.WriteUInt32(room);
-    w.WriteString(std::string_view(password));
-    return w.bytes();
-}
-
-Bytes Op1(Op op) { return {static_cast<uint8_t>(op)}; }
+using namespace relaytest;
 
 class RelayTest : public ::testing::Test {
 protected:
@@ -317,3 +242,68 @@ TEST_F(RelayTest, PingIsAnsweredWithItsToken) {
 }
 
 }  // namespace
+
+// The game's transport holds a frame's messages to one room member back and sends them as one
+// relay frame: a frame of a thousand messages reaches the other side whole and in order, and the
+// relay, which counts frames, keeps the peer.
+TEST_F(RelayTest, TheTransportSendsAFramesMessagesTogetherAndTheOtherSideTakesThemApart) {
+    LogCapture log;
+    RelayTransport host;
+    host.serverPort = relay_.port();
+    host.ConnectToRelay();
+    auto pump = [&] {
+        relay_.Service(1);
+        host.Poll();
+    };
+    for (int i = 0; i < 300 && !host.isAuthenticated(); ++i) pump();
+    ASSERT_TRUE(host.isAuthenticated());
+    std::vector<int> joined;
+    std::vector<Bytes> got;
+    host.OnServerConnected = [&](int id) { joined.push_back(id); };
+    host.OnServerDataReceived = [&](int, const uint8_t* d, size_t n, int) { got.emplace_back(d, d + n); };
+    ASSERT_TRUE(host.ServerStart());
+    for (int i = 0; i < 100; ++i) pump();
+    auto guest = Welcomed();
+    guest->Send(Op1(Op::ListRooms));
+    PumpUntil({guest.get()}, [&] { return guest->Got(Op::RoomList); });
+    const Bytes rooms = guest->Last(Op::RoomList);
+    NetReader list(rooms);
+    list.ReadByte();
+    list.ReadUInt16();
+    guest->Send(Join(list.ReadUInt32()));
+    for (int i = 0; i < 300 && joined.empty(); ++i) pump(), guest->Service();
+    ASSERT_EQ(joined.size(), 1u);
+
+    for (uint32_t i = 0; i < 1000; ++i) {
+        NetWriter m;
+        m.WriteUInt32(i);
+        host.ServerSend(joined[0], m.bytes().data(), m.size(), 0);
+    }
+    host.Flush();
+    std::vector<uint32_t> order;
+    for (int i = 0; i < 300 && order.size() < 1000; ++i) {
+        pump();
+        guest->Service();
+        order.clear();
+        for (const Bytes& frame : guest->inbox) {
+            if (frame.empty() || frame[0] != static_cast<uint8_t>(Op::FromHost)) continue;
+            NetReader r(frame.data() + 1, frame.size() - 1);
+            while (r.ok() && !r.atEnd()) {
+                NetReader one = r.Sub(r.ReadUInt16());
+                order.push_back(one.ReadUInt32());
+            }
+        }
+    }
+    ASSERT_EQ(order.size(), 1000u);
+    for (uint32_t i = 0; i < 1000; ++i) ASSERT_EQ(order[i], i);
+    EXPECT_FALSE(guest->Got(Op::RoomClosed));
+    EXPECT_TRUE(host.isAuthenticated()) << "a thousand messages are a handful of frames";
+
+    // A broken frame from a client: what comes before the fault is taken, the rest dropped.
+    guest->Send({static_cast<uint8_t>(Op::ToHost), 3, 0, 'a', 'b', 'c', 2, 0, 'd', 'e', 9, 0, 'x'});
+    for (int i = 0; i < 300 && got.size() < 2; ++i) pump(), guest->Service();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (Bytes{'a', 'b', 'c'}));
+    EXPECT_EQ(got[1], (Bytes{'d', 'e'}));
+    EXPECT_TRUE(log.Contains("dropped the rest of a broken frame from client"));
+}

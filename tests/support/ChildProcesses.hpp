@@ -1,6 +1,7 @@
 #pragma once
 // Programs a test starts as processes of their own, each writing to a file in the test's folder,
-// and every one of them ended (killed if need be) when the test ends, whatever happened.
+// and every one of them ended (killed if need be) when the test ends, whatever happened. Each
+// runs in a process group of its own, which goes with it: a script's own children end too.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,7 +24,7 @@ public:
     explicit ChildProcesses(const std::filesystem::path& dir) : dir_(dir) {}
     ~ChildProcesses() {
         for (pid_t p : pids_) {
-            ::kill(p, SIGKILL);
+            ::kill(-p, SIGKILL);
             ::waitpid(p, nullptr, 0);
         }
     }
@@ -40,8 +41,13 @@ public:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
         pid_t pid = 0;
-        int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+        int rc = posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), environ);
+        posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&fa);
         if (rc != 0) return -1;
         pids_.push_back(pid);
@@ -53,6 +59,7 @@ public:
         while (std::chrono::steady_clock::now() < end) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ::kill(-pid, SIGKILL);  // whatever it left running
                 pids_.erase(std::remove(pids_.begin(), pids_.end(), pid), pids_.end());
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
