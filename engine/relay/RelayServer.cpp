@@ -173,7 +173,13 @@ void RelayServer::Close(Session& s, Refusal why, const char* text) {
 
 bool RelayServer::TakeToken(Session& s) {
     const double now = now_();
-    s.tokens = std::min(config_.messageBurst, s.tokens + (now - s.tokensAt) * config_.messagesPerSecond);
+    // A host sends each of its clients their own frames: its allowance grows with its room.
+    double share = 1;
+    if (s.hosting)
+        if (auto room = rooms_.find(s.hosting); room != rooms_.end())
+            share = std::max<double>(1, static_cast<double>(room->second->clients.size()));
+    const double burst = config_.messageBurst * share;
+    s.tokens = std::min(burst, s.tokens + (now - s.tokensAt) * config_.messagesPerSecond * share);
     s.tokensAt = now;
     if (s.tokens < 1) return false;
     s.tokens -= 1;

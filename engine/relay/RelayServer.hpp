@@ -26,8 +26,8 @@ struct RelayConfig {
     int maxRoomSize = 16;                ///< players, the host included
     double helloSeconds = 5;             ///< a peer that has not said hello by then is closed
     int maxWrongPasswords = 5;           ///< per session and room; then that room refuses it
-    double messagesPerSecond = 400;      ///< sustained rate per peer
-    double messageBurst = 800;           ///< bucket size; a peer that empties it is closed
+    double messagesPerSecond = 400;      ///< sustained rate per peer (a host: per client in its room)
+    double messageBurst = 800;           ///< bucket size (a host: per client); a peer that empties it is closed
 };
 
 class RelayServer {

@@ -307,3 +307,34 @@ TEST_F(RelayTest, TheTransportSendsAFramesMessagesTogetherAndTheOtherSideTakesTh
     EXPECT_EQ(got[1], (Bytes{'d', 'e'}));
     EXPECT_TRUE(log.Contains("dropped the rest of a broken frame from client"));
 }
+
+// A host sends every client frames of its own: with three clients its allowance is three times a
+// peer's, and past that it is closed like any flooding peer.
+TEST_F(RelayTest, AHostsAllowanceGrowsWithTheClientsInItsRoom) {
+    auto host = Welcomed();
+    const uint32_t room = Host(*host, "", 4);
+    std::vector<std::unique_ptr<RawPeer>> clients;
+    std::vector<RawPeer*> all{host.get()};
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(Welcomed());
+        clients.back()->Send(Join(room));
+        all.push_back(clients.back().get());
+        PumpUntil(all, [&] { return clients.back()->Got(Op::Joined); });
+    }
+    auto toClient = [](uint32_t client) {
+        NetWriter w;
+        w.WriteByte(static_cast<uint8_t>(Op::ToClient));
+        w.WriteUInt32(client);
+        w.WriteByte(1);
+        return w.bytes();
+    };
+    // The bucket fills with time; then a burst of 2,000 frames, more than any single peer may send at once.
+    now_ += 10;
+    for (int i = 0; i < 2000; ++i) host->Send(toClient(1));
+    Pump(all, 60);
+    EXPECT_FALSE(host->closed);
+    // Another 3,000 at once empties even a host's bucket.
+    for (int i = 0; i < 3000; ++i) host->Send(toClient(1));
+    PumpUntil(all, [&] { return host->closed; });
+    EXPECT_EQ(Reason(host->Last(Op::Refused)), static_cast<uint8_t>(Refusal::RateLimit));
+}
