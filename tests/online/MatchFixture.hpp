@@ -37,8 +37,10 @@ protected:
 
     /// Boots to the garage and hosts a duel that opens `scene` (the map, or the lobby) with the
     /// level and map the host picked.
-    void Host(const std::string& scene = "Harbour", int level = 4, int mapId = 1, const std::string& map = "Harbour") {
+    void Host(const std::string& scene = "Harbour", int level = 4, int mapId = 1, const std::string& map = "Harbour",
+              const std::function<void()>& beforeHosting = {}) {
         Boot();
+        if (beforeHosting) beforeHosting();
         PrefKeys::PlayerName.Set("HOST");
         PrefKeys::CountryName.Set("de");
         PrefKeys::FreeRideMode.Set(0);

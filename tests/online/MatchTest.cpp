@@ -124,9 +124,12 @@ protected:
 };
 
 TEST_F(Duel, EachPlayerGetsOneCarOfTheCatalogueAtItsPoseOfTheLevel) {
-    Host();
+    // A stored car the online catalogue does not hold: the host asks for car 0 instead.
+    Host("Harbour", 4, 1, "Harbour", [] { PrefKeys::LastSelectedCar.Set(9); });
     ::Test* own = Car(true);
     ASSERT_TRUE(own);
+    EXPECT_EQ(own->GetComponent<CarCustomize>()->CarID, 0);
+    EXPECT_TRUE(log_.Contains("Car 9 is not in the online catalogue; car 0 is asked for"));
     EXPECT_TRUE(log_.Contains("1ST PLAYER POS (14.00, 0.60, 8.00)"));
     EXPECT_TRUE(own->GetComponent<Rigidbody>()->isKinematic()) << "held until the start routine";
     EXPECT_EQ(HostPlayer()->carController.get(), own->carController.get());
