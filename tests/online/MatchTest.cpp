@@ -455,3 +455,18 @@ TEST_F(Duel, ChatSendsTrimmedLinesKeepsABlankOneAndCountsLinesWhileTheChatIsClos
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(NetReader(sent[0].args).ReadString(), "hi");
 }
+
+// Both park in the same frame and the other's claim reaches the server first: this peer's own
+// claim had already ended its level, and "FAILED" must still show.
+TEST_F(Duel, AClaimThatCameTooLateStillShowsFailed) {
+    BothInTheMap();
+    Match().ended = true;  // the other's claim was taken
+    IntoTheSpot(*Car(true));
+    Seconds(0.3f);
+    ASSERT_TRUE(LevelManager::instance->finished) << "this peer claimed";
+    ASSERT_TRUE(Wins().empty());
+    Match().RpcWin(RemotePlayer()->netId());  // the announcement of the other's win
+    Seconds(0.1f);
+    EXPECT_EQ(Hud().LostTextReason->text, "FAILED");
+    EXPECT_TRUE(Hud().Panels[CanvasManager::kLostPanel]->activeSelf());
+}
