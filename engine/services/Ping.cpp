@@ -14,6 +14,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/net/Enet.hpp"
 #include "engine/net/NetCodec.hpp"
+#include "engine/net/Transport.hpp"
 #include "engine/relay/RelayProtocol.hpp"
 
 namespace engine {
@@ -79,6 +80,7 @@ void Ping::Open() {
     a.port = port_;
     host_ = enet_host_create(nullptr, 1, relay::kChannels, 0, 0);
     if (!host_) return End(-1, "cannot open a socket");
+    ++net::Transport::openLinks;  // the relay answers on the wall clock, so a script waits on it too
     ArrivalSeconds(host_->socket);
     host_->intercept = &Ping::Intercept;
     peer_ = enet_host_connect(host_, &a, relay::kChannels, 0);
@@ -152,7 +154,10 @@ double Ping::RoundTrip() const {
 void Ping::End(int ms, std::string error) {
     if (peer_) enet_peer_disconnect_now(peer_, 0);
     peer_ = nullptr;
-    if (host_) enet_host_destroy(host_);
+    if (host_) {
+        enet_host_destroy(host_);
+        --net::Transport::openLinks;
+    }
     host_ = nullptr;
     done_ = true;
     time_ = ms;

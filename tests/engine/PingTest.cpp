@@ -54,15 +54,17 @@ TEST_F(PingTest, AServerOfTheDownloadedListIsResolvedAndPinged) {
 }
 
 TEST_F(PingTest, TheTimeIsTheRoundTripNotTheFrameThatSawIt) {
-    relay::RelayServer relay;
-    ASSERT_TRUE(relay.Start({}));
-    E().AddHook("test.relay", FramePhase::Input, [&] { relay.Service(0); });
+    // A relay of its own answers at once, whatever this program's frames are doing.
+    ChildProcesses procs(data_.path());
+    ASSERT_GT(procs.Start("relay", {QM_RELAY_BINARY, "--port", "0"}), 0);
+    const std::string bound = procs.AwaitAfter("relay", "listening on 127.0.0.1:");
+    ASSERT_FALSE(bound.empty()) << procs.Output("relay");
+    const auto port = static_cast<uint16_t>(std::stoi(bound));
     // Frames paced as a player's are: the Pong lands while the program sleeps between frames.
     for (int i = 0; i < 3; ++i) {
-        auto ping = Ping::Start("127.0.0.1", relay.port());
+        auto ping = Ping::Start("127.0.0.1", port);
         for (int f = 0; f < 100 && !ping->isDone(); ++f) {
             E().Step(dt);
-            relay.Service(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ASSERT_TRUE(ping->isDone());
