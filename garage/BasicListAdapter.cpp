@@ -91,7 +91,7 @@ void BasicListAdapter::UpdateViewsHolder(MyListItemViewsHolder& vh) {
     if (button) button->interactable = !locked;
     Show(vh.Lock, locked);
     Show(vh.Play, !locked && m.id == CurrentLevel + 1);
-    const std::string title = map ? ToUpperAscii(map->MapTitle) : "";
+    const std::string title = map ? ToUpper(map->MapTitle) : "";
     if (vh.mapTitle) vh.mapTitle->text = m.isPassed ? "" : title;
 
     if (!m.isPassed) {

@@ -98,7 +98,7 @@ void GarageUI::OpenRoomByMode() {
 
 void GarageUI::SetInputRoomName() {
     Click();
-    if (RoomNameInput) RoomNameInput->SetText(ToUpperAscii(PrefKeys::PlayerName.Get()));
+    if (RoomNameInput) RoomNameInput->SetText(ToUpper(PrefKeys::PlayerName.Get()));
 }
 
 void GarageUI::SetUpMode(bool isOffline) {

@@ -68,9 +68,9 @@ void CountryCodeManager::Start() {
     if (!PrefKeys::PlayerName.Has()) {
         const std::string guest = "Guest" + std::to_string(Random::Range(0, 10000));
         if (PlayerName) PlayerName->SetText(guest);
-        PrefKeys::PlayerName.Set(ToUpperAscii(online::CleanText(PlayerName ? PlayerName->text() : guest)));
+        PrefKeys::PlayerName.Set(ToUpper(online::CleanText(PlayerName ? PlayerName->text() : guest)));
     }
-    if (PlayerName) PlayerName->SetText(ToUpperAscii(PrefKeys::PlayerName.Get()));
+    if (PlayerName) PlayerName->SetText(ToUpper(PrefKeys::PlayerName.Get()));
 }
 
 void CountryCodeManager::Detected(const std::string& country) {
@@ -104,7 +104,7 @@ void CountryCodeManager::poulateCode() {
         const std::string lower = ToLowerAscii(entry.country_code);
         auto flag = LoadSprite("Flags/" + lower);
         flags[i] = flag ? flag->name : std::string();
-        options.push_back({ToUpperAscii(entry.country_en), flags[i]});
+        options.push_back({ToUpper(entry.country_en), flags[i]});
         if (DetectedCountry == lower) {
             Debug::Log(lower + " - " + std::to_string(i));
             Selected = static_cast<int>(i);
@@ -123,6 +123,6 @@ void CountryCodeManager::SetNameAndCountry() {
         return;
     }
     PrefKeys::CountryName.Set(ToLowerAscii(code.data[static_cast<size_t>(index)].country_code));
-    PrefKeys::PlayerName.Set(ToUpperAscii(online::CleanText(PlayerName ? PlayerName->text() : std::string())));
+    PrefKeys::PlayerName.Set(ToUpper(online::CleanText(PlayerName ? PlayerName->text() : std::string())));
     if (MusicController* music = MusicController::Instance.get()) music->ClickSound();
 }

@@ -47,7 +47,7 @@ void Lock(const Ref<Button>& button) {
 
 void PreScene::Start() {
     PrefKeys::IsOffline.Delete();
-    if (MapName) MapName->text = ToUpperAscii(PrefKeys::map.Get());
+    if (MapName) MapName->text = ToUpper(PrefKeys::map.Get());
     if (auto* network = FindObjectOfType<VornickNetworkManager>()) network->IsGarage = false;
     if (AdsManager* ads = AdsManager::instance.get(); ads && PlayerProfile::ShowAds) ads->ShowBannerBottom();
 }

@@ -210,7 +210,7 @@ void VornickNetworkManager::CreateRoom() {
         Debug::LogError("Server or client already running");
         DisconectPlayers();
     }
-    const std::string mapName = ToUpperAscii(PrefKeys::map.Get());
+    const std::string mapName = ToUpper(PrefKeys::map.Get());
     if (MusicController* music = Music()) music->ClickSound();
     if (PrefKeys::IsOffline.Has()) PrefKeys::IsOffline.Delete();
     GarageUI* garage = GarageUI::instance.get();

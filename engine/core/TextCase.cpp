@@ -81,13 +81,6 @@ int32_t UpperOf(int32_t c) {
 
 }  // namespace
 
-std::string ToUpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 std::string ToLowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -7,9 +7,7 @@
 
 namespace engine {
 
-/// Upper case of the ASCII letters; every other byte (UTF-8 sequences included) stays as it is.
-std::string ToUpperAscii(std::string_view text);
-/// Lower case of the ASCII letters, likewise.
+/// Lower case of the ASCII letters; every other byte (UTF-8 sequences included) stays as it is.
 std::string ToLowerAscii(std::string_view text);
 /// Upper case by characters: the letters of ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic
 /// take their capital form; every other character stays as it is (so the length in characters

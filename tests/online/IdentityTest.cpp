@@ -94,6 +94,23 @@ TEST_F(Identity, AFirstLaunchGetsAGuestNameAndTheDetectedCountryPreselected) {
     EXPECT_EQ(PrefKeys::CountryName.Get(), "fr");
 }
 
+// Names are upper-cased by letters, not bytes: the identity screen, its confirm button and the
+// room creator's MY NAME all give the same capitals.
+TEST_F(Identity, ANameOutsideAsciiTakesItsCapitalsEverywhere) {
+    PrefKeys::first.Set();
+    PrefKeys::PlayerName.Set("zo\xc3\xab");  // "zoë", stored by the name screen as typed
+    Boot();
+    Garage().PlayerNameUI->SetActive(true);  // MENU, then NAME & COUNTRY
+    Seconds(0.05f);
+    EXPECT_EQ(Screen().PlayerName->text(), "ZO\xc3\x8b");
+    Screen().PlayerName->Type("jos\xc3\xa9");
+    Screen().SetNameAndCountry();
+    EXPECT_EQ(PrefKeys::PlayerName.Get(), "JOS\xc3\x89");
+    PrefKeys::PlayerName.Set("jos\xc3\xa9");
+    Garage().SetInputRoomName();
+    EXPECT_EQ(Garage().RoomNameInput->text(), "JOS\xc3\x89");
+}
+
 TEST_F(Identity, AnAnswerThatIsNoCodeOrADeadServiceGivesUs) {
     struct Case {
         const char* what;
