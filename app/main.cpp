@@ -7,11 +7,16 @@
 //
 // Online settings (before run): --server-list URL, --server-list-fallback URL, --address-service URL,
 // --country-service URL; the relay key is $QUELLMARK_RELAY_KEY, else the relay's default.
+// --seed N starts the random stream from N; without it a script draws the same every run (so that
+// it replays) and a typed session draws anew each time (so that two players are not both GUEST690).
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "app/runner/ScriptRunner.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/resources/Resources.hpp"
 #include "online/OnlineServices.hpp"
 #include "scenes/BuildList.hpp"
@@ -30,7 +36,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: quellmark [--data DIR] [--content DIR] [--server-list URL] [--server-list-fallback URL]\n"
-                 "                 [--address-service URL] [--country-service URL] [run --script FILE]\n"
+                 "                 [--address-service URL] [--country-service URL] [--seed N] [run --script FILE]\n"
                  "       quellmark save-level DIR [LEVEL ...]\n"
                  "       quellmark record-ghost DIR LEVEL [--script FILE]\n";
     return runner::kBadScript;
@@ -129,6 +135,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "record-ghost") return RecordGhost(argc, argv);
     std::string dataDir, contentDir, script;
     bool run = false;
+    std::optional<uint32_t> seed;
     online::OnlineSettings& settings = online::OnlineSettings::Current();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -138,6 +145,13 @@ int main(int argc, char** argv) {
         else if (a == "--server-list-fallback" && i + 1 < argc) settings.serverListFallback = argv[++i];
         else if (a == "--address-service" && i + 1 < argc) settings.publicAddressService = argv[++i];
         else if (a == "--country-service" && i + 1 < argc) settings.countryService = argv[++i];
+        else if (a == "--seed" && i + 1 < argc) {
+            const char* v = argv[++i];
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(v, &end, 10);
+            if (!*v || *end || *v == '-' || n > UINT32_MAX) return Refuse(std::string("--seed: ") + v + " is not a number from 0 to 4294967295");
+            seed = static_cast<uint32_t>(n);
+        }
         else if (a == "run") run = true;
         else if (a == "--script" && i + 1 < argc) script = argv[++i];
         else return Usage();
@@ -154,6 +168,8 @@ int main(int argc, char** argv) {
 
     if (const char* key = std::getenv("QUELLMARK_RELAY_KEY"); key && *key) settings.relayKey = key;
     engine::Application::SetPersistentDataPath(engine::Application::DefaultDataPath(dataDir));
+    if (seed) engine::Random::InitState(*seed);
+    else if (!run) engine::Random::InitState(std::random_device{}());
     engine::Engine engine(scenes::GameBuildList());
     scenes::RegisterContent();
     engine.Boot(0);

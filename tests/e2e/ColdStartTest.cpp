@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tests/e2e/RunGame.hpp"
 
@@ -37,4 +38,38 @@ TEST(ColdStart, FailuresOfTheRunnerAreErrorsWithTheirReason) {
         EXPECT_EQ(r.exitCode, 2) << line << "\n" << r.output;
         EXPECT_NE(r.output.find("(a day)"), std::string::npos) << line << "\n" << r.output;
     }
+}
+
+// A first launch names the player "GUEST" and a random number. Two people trying the game on one
+// machine each get their own number; a script, and a session given --seed, draw the same each run.
+TEST(ColdStart, TypedSessionsDrawTheirOwnGuestNameAndASeedRepeatsOne) {
+    auto guest = [](const std::string& output) {
+        const std::string field = "GarageCanvas/NameWindow/Name \"";
+        const size_t at = output.find(field);
+        if (at == std::string::npos) return std::string("(no name window)\n") + output;
+        const size_t from = at + field.size();
+        return output.substr(from, output.find('"', from) - from);
+    };
+    const std::string typed = "seconds 1\nshow\nquit\n";
+    std::set<std::string> drawn;
+    for (int run = 0; run < 3; ++run) {
+        e2e::Result r = e2e::FreshData();
+        e2e::RunTyped(r, typed);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_EQ(guest(r.output).rfind("GUEST", 0), 0u) << guest(r.output);
+        drawn.insert(guest(r.output));
+    }
+    EXPECT_GT(drawn.size(), 1u) << "three typed sessions all drew " << *drawn.begin();
+
+    for (const char* seed : {"", "--seed 7"}) {
+        SCOPED_TRACE(seed);
+        e2e::Result first = e2e::RunGame(typed, "", seed), second = e2e::RunGame(typed, "", seed);
+        EXPECT_EQ(guest(first.output), guest(second.output)) << "a script replays";
+        if (!*seed) continue;
+        e2e::Result a = e2e::FreshData(), b = e2e::FreshData();
+        e2e::RunTyped(a, typed, seed);
+        e2e::RunTyped(b, typed, seed);
+        EXPECT_EQ(guest(a.output), guest(b.output)) << "a typed session given a seed replays";
+    }
+    EXPECT_EQ(e2e::RunGame("quit\n", "", "--seed -1").exitCode, 2);
 }

@@ -51,6 +51,14 @@ void RunIn(Result& r, const std::string& script, const std::string& args, const 
     Run(r, program, "--data '" + r.dataDir + "' " + args + " run --script '" + file.string() + "' </dev/null");
 }
 
+void RunTyped(Result& r, const std::string& typed, const std::string& args) {
+    auto file = std::filesystem::path(r.dataDir) / "typed.txt";
+    std::ofstream(file) << typed;
+    r.output.clear();
+    r.exitCode = -1;
+    Run(r, QM_BINARY, "--data '" + r.dataDir + "' " + args + " <'" + file.string() + "'");
+}
+
 Result RunGame(const std::string& script, const std::string& prefsJson, const std::string& args,
                const std::string& program) {
     Result r = FreshData();

@@ -32,6 +32,10 @@ Result FreshData();
 void RunIn(Result& r, const std::string& script, const std::string& args = "",
            const std::string& program = QM_BINARY);
 
+/// Runs a typed session (`quellmark --data DIR ARGS`, paced to real time) on r's data folder, with
+/// `typed` as what is typed at the keyboard.
+void RunTyped(Result& r, const std::string& typed, const std::string& args = "");
+
 /// Runs `quellmark ARGS` (ARGS already quoted for the shell); every "{data}" in ARGS stands for
 /// the result's fresh, empty dataDir.
 Result RunProgram(const std::string& args);
