@@ -16,18 +16,13 @@ std::string& Held() {
     return text;
 }
 
-// One log line per hand-over, whatever the text's lines.
-std::string OneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\n' ? std::string(" / ") : std::string(1, c);
-    return out;
-}
+std::string Length(const std::string& text) { return std::to_string(text.size()) + " bytes"; }
 
 }  // namespace
 
 void NativeShare::ShareText(const std::string& text, const std::string& subject) {
     Log().push_back({text, subject});
-    Debug::Log("Share sheet: " + OneLine(text));
+    Debug::Log("Share sheet: a text of " + Length(text));
 }
 
 const std::vector<NativeShare::Shared>& NativeShare::History() { return Log(); }
@@ -36,7 +31,7 @@ void NativeShare::Clear() { Log().clear(); }
 
 void Clipboard::SetText(const std::string& text) {
     Held() = text;
-    Debug::Log("Clipboard: " + OneLine(text));
+    Debug::Log("Clipboard: a text of " + Length(text) + " copied");
 }
 
 const std::string& Clipboard::GetText() { return Held(); }

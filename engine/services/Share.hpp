@@ -1,6 +1,7 @@
 #pragma once
 // The phone's native text-sharing sheet and the system clipboard, as local stand-ins: what is
-// shared or copied is kept in memory and logged, so that tests and a person can see it.
+// shared or copied is kept in memory for tests to read. The log says only that a text went and
+// how long it was, since a shared room text carries the room's password.
 #include <string>
 #include <vector>
 

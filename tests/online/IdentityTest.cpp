@@ -199,6 +199,7 @@ TEST_F(Identity, TheRoomCreatorSwitchesModesAndSharesOrCopiesTheText) {
     EXPECT_FALSE(Garage().vornickNetworkManager->IsPublicRoom);
     Garage().passField->Type("pw");
     engine::NativeShare::Clear();
+    LogCapture log;
     toggles.ShareRoomDetailsNow();
     ASSERT_EQ(engine::NativeShare::History().size(), 1u);
     EXPECT_EQ(engine::NativeShare::History()[0].text, ToggleManager::ShareText("MIKE", "pw"));
@@ -207,6 +208,7 @@ TEST_F(Identity, TheRoomCreatorSwitchesModesAndSharesOrCopiesTheText) {
     EXPECT_EQ(engine::Clipboard::GetText(), ToggleManager::ShareText("MIKE", "pw"));
     auto* notice = Garage().Notification->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
     EXPECT_EQ(notice->text, "COPIED TO CLIPBOARD");
+    EXPECT_FALSE(log.Contains("pw")) << "the password is handed over, never logged";
     ASSERT_TRUE(toggles.Public->Press());
     EXPECT_TRUE(Garage().vornickNetworkManager->IsPublicRoom);
     EXPECT_FALSE(toggles.PrivateGo->activeSelf());
