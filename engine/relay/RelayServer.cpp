@@ -71,6 +71,12 @@ struct RelayServer::Room {
 };
 
 RelayServer::RelayServer() : now_(WallSeconds) {}
+
+size_t RelayServer::wrongTryRecords() const {
+    size_t n = 0;
+    for (const auto& [id, s] : sessions_) n += s->wrongTries.size();
+    return n;
+}
 RelayServer::~RelayServer() { Stop(); }
 
 bool RelayServer::Start(const RelayConfig& config) {
@@ -263,10 +269,18 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
             if (s.hosting || s.joined) return refuse(JoinRefusal::AlreadyInRoom);
             if (it == rooms_.end()) return refuse(JoinRefusal::UnknownRoom);
             Room& room = *it->second;
-            int& tries = s.wrongTries[roomId];
-            if (tries >= config_.maxWrongPasswords) return refuse(JoinRefusal::TooManyTries);
+            auto tried = s.wrongTries.find(roomId);
+            if (tried != s.wrongTries.end() && tried->second >= config_.maxWrongPasswords)
+                return refuse(JoinRefusal::TooManyTries);
             if (!SameKey(password, room.password)) {
-                ++tries;
+                if (tried == s.wrongTries.end()) {
+                    // Room ids are never used again: the tries at rooms that closed can go, so a
+                    // session that outlives many rooms keeps no more records than rooms can exist.
+                    if (s.wrongTries.size() >= config_.maxRooms)
+                        std::erase_if(s.wrongTries, [this](const auto& t) { return !rooms_.count(t.first); });
+                    tried = s.wrongTries.emplace(roomId, 0).first;
+                }
+                ++tried->second;
                 return refuse(JoinRefusal::WrongPassword);
             }
             if (static_cast<int>(room.clients.size()) + 1 >= room.maxPlayers) return refuse(JoinRefusal::RoomFull);

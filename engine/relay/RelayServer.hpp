@@ -51,6 +51,8 @@ public:
 
     size_t sessionCount() const { return sessions_.size(); }
     size_t roomCount() const { return rooms_.size(); }
+    /// Rooms that some session has guessed a wrong password for, counted per session.
+    size_t wrongTryRecords() const;
     /// Messages forwarded between hosts and clients since the start.
     uint64_t forwarded() const { return forwarded_; }
 

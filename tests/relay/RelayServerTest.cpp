@@ -141,6 +141,27 @@ TEST_F(RelayTest, JoinsOfUnknownOrFullRoomsAndAFloodOfWrongPasswordsAreRefused) 
     EXPECT_FALSE(guesser->Got(Op::Joined));
 }
 
+// A guesser that stays while rooms come and go keeps a record only of the rooms that still exist.
+TEST_F(RelayTest, WrongTriesAtRoomsThatClosedAreForgotten) {
+    relay_.Stop();
+    RelayConfig c;
+    c.maxRooms = 4;
+    ASSERT_TRUE(relay_.Start(c)) << relay_.error();
+    auto host = Welcomed(), guesser = Welcomed();
+    for (int i = 0; i < 30; ++i) {
+        host->inbox.clear();
+        guesser->inbox.clear();
+        const uint32_t room = Host(*host, "pw");
+        guesser->Send(Join(room, "guess"));
+        PumpUntil({host.get(), guesser.get()}, [&] { return guesser->Got(Op::JoinRefused); });
+        ASSERT_EQ(Reason(guesser->Last(Op::JoinRefused)), static_cast<uint8_t>(JoinRefusal::WrongPassword));
+        host->Send(Op1(Op::Leave));
+        Pump({host.get(), guesser.get()}, 5);
+    }
+    EXPECT_LE(relay_.wrongTryRecords(), c.maxRooms);
+    EXPECT_EQ(relay_.roomCount(), 0u);
+}
+
 TEST_F(RelayTest, FramesGoOnlyInsideARoomAndLeavingIsTold) {
     auto host = Welcomed();
     const uint32_t room = Host(*host);
