@@ -109,7 +109,10 @@ void VehicleDashboardAdditions::ShowGear() {
     if (!gear) return;
     if (!changingGear && !NGear) {
         const bool forward = direction == 1;
-        gear->text = forward ? std::to_string(static_cast<int>(Gear) + 1) : "R";
+        if (forward)
+            gear->text = std::to_string(static_cast<int>(Gear) + 1);
+        else
+            gear->text = "R";
         gear->color = SensorColors[forward ? 0 : 2];
     } else {
         gear->text = "N";

@@ -16,16 +16,16 @@ namespace {
 
 struct Progress {
     int lastCurrentLevel;  ///< -1: absent
-    std::vector<std::pair<int, int>> passed;  ///< level id, stars
+    const char* stars;  ///< a digit per passed level from level 0 on: its stars
 };
 
 class LevelListTest : public GarageFixture {
 protected:
     void Open(const Progress& p) {
         if (p.lastCurrentLevel >= 0) PrefKeys::LastCurrentLevel.Set(p.lastCurrentLevel);
-        for (auto [id, stars] : p.passed) {
+        for (int id = 0; p.stars[id] != '\0'; ++id) {
             PrefKeys::PassedLevel.Set(id, 1);
-            PrefKeys::StarsLevel.Set(id, stars);
+            PrefKeys::StarsLevel.Set(id, p.stars[id] - '0');
         }
         Boot();
         // As the career button opens it.
@@ -58,7 +58,7 @@ protected:
 }  // namespace
 
 TEST_F(LevelListTest, ANewPlayerHasTheFirstTwoLevelsOpen) {
-    Open({-1, {}});
+    Open({-1, ""});
     EXPECT_EQ(list->scrollPosition(), 0.f) << "scrolled to the first card";
     EXPECT_EQ(Card(0).titleText->text, "SEASON 1");
     EXPECT_EQ(Card(0).backgroundImage->sprite, "MapParkingLot");
@@ -76,10 +76,10 @@ TEST_F(LevelListTest, PassedLevelsShowTheirStarsAndTheListScrollsToTheFurthest) 
         std::vector<std::string> cards;  ///< items 0 to 7
     };
     const Case cases[] = {
-        {"level 0 passed with two stars", {1, {{0, 2}}}, 1,
+        {"level 0 passed with two stars", {1, "2"}, 1,
          {"open stars Y Y -", "play PARKING LOT", "play PARKING LOT", "locked PARKING LOT", "locked HARBOUR",
           "locked HARBOUR", "locked HARBOUR", "locked HARBOUR"}},
-        {"five levels done, one of them skipped", {5, {{0, 3}, {1, 1}, {2, 0}, {3, 2}, {4, 1}}}, 4,
+        {"five levels done, one of them skipped", {5, "31021"}, 4,
          {"open stars Y Y Y", "open stars Y - -", "open PARKING LOT", "open stars Y Y -", "open stars Y - -",
           "play HARBOUR", "play HARBOUR", "locked HARBOUR"}},
     };
@@ -94,7 +94,7 @@ TEST_F(LevelListTest, PassedLevelsShowTheirStarsAndTheListScrollsToTheFurthest) 
 }
 
 TEST_F(LevelListTest, AReusedCardStartsTheLevelItShowsAndALockedOneNothing) {
-    Open({3, {}});
+    Open({3, ""});
     EXPECT_FALSE(Card(9).MainButton->Press()) << "a locked card takes no click";
     EXPECT_FALSE(PrefKeys::NextScene.Has());
     list->ScrollTo(0);
