@@ -21,9 +21,8 @@ double WallSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SendTo(ENetPeer* peer, const NetWriter& w, uint8_t channel = 0) {
-    net::EnetSend(peer, w.bytes().data(), w.size(), channel);
-}
+// A packet that has reached its peer (or was dropped) no longer waits for it.
+void Delivered(ENetPacket* p) { *static_cast<size_t*>(p->userData) -= p->dataLength; }
 
 // Keys are compared without an early exit, so the time taken says nothing about the key.
 bool SameKey(const std::string& a, const std::string& b) {
@@ -59,6 +58,7 @@ struct RelayServer::Session {
     double tokensAt = 0;
     uint32_t hosting = 0;   // room id hosted
     uint32_t joined = 0;    // room id joined as a client
+    bool slow = false;      // more waits for it than it takes: dropped at the end of the turn
     std::map<uint32_t, int> wrongTries;
 };
 
@@ -99,6 +99,7 @@ bool RelayServer::Start(const RelayConfig& config) {
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
     port_ = host_->address.port;
+    queued_.assign(host_->peerCount, 0);
     return true;
 }
 
@@ -137,6 +138,7 @@ void RelayServer::Service(uint32_t timeoutMs) {
         awaitingHello_.pop_front();
         if (it != sessions_.end() && !it->second->welcomed) Close(*it->second, Refusal::NoHello, "no hello in time");
     }
+    DropSlowPeers();
     enet_host_flush(host_);
 }
 
@@ -167,7 +169,7 @@ void RelayServer::Close(Session& s, Refusal why, const char* text) {
     w.WriteByte(static_cast<uint8_t>(Op::Refused));
     w.WriteByte(static_cast<uint8_t>(why));
     w.WriteString(std::string_view(text));
-    SendTo(s.peer, w);
+    Send(s, w);
     LeaveRoom(s);
     if (s.peer) {
         s.peer->data = nullptr;
@@ -175,6 +177,46 @@ void RelayServer::Close(Session& s, Refusal why, const char* text) {
     }
     const uint32_t id = s.id;
     sessions_.erase(id);
+}
+
+void RelayServer::Send(Session& to, const NetWriter& w, uint8_t channel) {
+    if (!to.peer || to.slow) return;
+    size_t& queued = queued_[static_cast<size_t>(to.peer - host_->peers)];
+    if (queued + w.size() > config_.maxQueuedBytes) {
+        to.slow = true;
+        slow_.push_back(to.id);
+        return;
+    }
+    ENetPacket* p = enet_packet_create(w.bytes().data(), w.size(), channel == 0 ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!p) return;
+    queued += p->dataLength;
+    p->userData = &queued;
+    p->freeCallback = Delivered;
+    if (enet_peer_send(to.peer, channel == 0 ? 0 : 1, p) < 0) enet_packet_destroy(p);
+}
+
+void RelayServer::DropSlowPeers() {
+    // Leaving a room tells the others, which may find one of them slow too.
+    while (!slow_.empty()) {
+        const std::vector<uint32_t> ids = std::move(slow_);
+        slow_.clear();
+        for (uint32_t id : ids) {
+            auto it = sessions_.find(id);
+            if (it == sessions_.end()) continue;
+            LeaveRoom(*it->second);
+            if (ENetPeer* peer = it->second->peer) {
+                peer->data = nullptr;
+                enet_peer_disconnect_now(peer, 0);  // frees what waited for it at once
+            }
+            sessions_.erase(it);
+        }
+    }
+}
+
+size_t RelayServer::queuedBytes() const {
+    size_t n = 0;
+    for (size_t q : queued_) n += q;
+    return n;
 }
 
 bool RelayServer::TakeToken(Session& s) {
@@ -211,7 +253,7 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
         NetWriter w;
         w.WriteByte(static_cast<uint8_t>(Op::Pong));
         w.WriteUInt32(token);
-        return SendTo(s.peer, w);
+        return Send(s, w);
     }
     if (!s.welcomed) {
         if (op != Op::Hello) return Close(s, Refusal::NoHello, "hello first");
@@ -224,7 +266,7 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
         NetWriter w;
         w.WriteByte(static_cast<uint8_t>(Op::Welcome));
         w.WriteUInt32(s.id);
-        return SendTo(s.peer, w);
+        return Send(s, w);
     }
     switch (op) {
         case Op::ListRooms:
@@ -240,7 +282,7 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
             if (s.hosting || s.joined || roomSize < 2 || roomSize > config_.maxRoomSize || rooms_.size() >= config_.maxRooms) {
                 w.WriteByte(static_cast<uint8_t>(Op::JoinRefused));
                 w.WriteByte(static_cast<uint8_t>(s.hosting || s.joined ? JoinRefusal::AlreadyInRoom : JoinRefusal::BadRequest));
-                return SendTo(s.peer, w);
+                return Send(s, w);
             }
             auto room = std::make_unique<Room>();
             room->id = nextRoom_++;
@@ -253,7 +295,7 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
             w.WriteByte(static_cast<uint8_t>(Op::Created));
             w.WriteUInt32(room->id);
             rooms_[room->id] = std::move(room);
-            return SendTo(s.peer, w);
+            return Send(s, w);
         }
         case Op::Join: {
             const uint32_t roomId = r.ReadUInt32();
@@ -263,7 +305,7 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
                 NetWriter w;
                 w.WriteByte(static_cast<uint8_t>(Op::JoinRefused));
                 w.WriteByte(static_cast<uint8_t>(why));
-                SendTo(s.peer, w);
+                Send(s, w);
             };
             auto it = rooms_.find(roomId);
             if (s.hosting || s.joined) return refuse(JoinRefusal::AlreadyInRoom);
@@ -290,12 +332,12 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
             w.WriteByte(static_cast<uint8_t>(Op::Joined));
             w.WriteUInt32(roomId);
             w.WriteUInt32(s.id);
-            SendTo(s.peer, w);
+            Send(s, w);
             NetWriter h;
             h.WriteByte(static_cast<uint8_t>(Op::ClientJoined));
             h.WriteUInt32(s.id);
             auto host = sessions_.find(room.host);
-            if (host != sessions_.end()) SendTo(host->second->peer, h);
+            if (host != sessions_.end()) Send(*host->second, h);
             return;
         }
         case Op::Leave:
@@ -311,7 +353,7 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
             w.WriteUInt32(s.id);
             w.WriteBytes(data + 1, size - 1);
             ++forwarded_;
-            return SendTo(host->second->peer, w, channel ? 1 : 0);
+            return Send(*host->second, w, channel ? 1 : 0);
         }
         case Op::ToClient: {
             const uint32_t client = r.ReadUInt32();
@@ -324,7 +366,7 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
             w.WriteByte(static_cast<uint8_t>(Op::FromHost));
             w.WriteBytes(data + 5, size - 5);
             ++forwarded_;
-            return SendTo(to->second->peer, w, channel ? 1 : 0);
+            return Send(*to->second, w, channel ? 1 : 0);
         }
         case Op::Kick: {
             const uint32_t client = r.ReadUInt32();
@@ -336,7 +378,7 @@ void RelayServer::Handle(Session& s, const uint8_t* data, size_t size, uint8_t c
                 LeaveRoom(*to->second);
                 NetWriter w;
                 w.WriteByte(static_cast<uint8_t>(Op::RoomClosed));
-                SendTo(to->second->peer, w);
+                Send(*to->second, w);
             }
             return;
         }
@@ -353,7 +395,7 @@ void RelayServer::LeaveRoom(Session& s) {
             NetWriter w;
             w.WriteByte(static_cast<uint8_t>(Op::ClientLeft));
             w.WriteUInt32(s.id);
-            if (host != sessions_.end()) SendTo(host->second->peer, w);
+            if (host != sessions_.end()) Send(*host->second, w);
         }
         s.joined = 0;
     }
@@ -366,7 +408,7 @@ void RelayServer::LeaveRoom(Session& s) {
                 auto cs = sessions_.find(c);
                 if (cs == sessions_.end()) continue;
                 cs->second->joined = 0;
-                SendTo(cs->second->peer, w);
+                Send(*cs->second, w);
             }
             rooms_.erase(it);
         }
@@ -389,7 +431,7 @@ void RelayServer::SendRoomList(Session& s) {
         w.WriteByte(static_cast<uint8_t>(room->clients.size() + 1));
         w.WriteBool(!room->password.empty());
     }
-    SendTo(s.peer, w);
+    Send(s, w);
 }
 
 }  // namespace engine::relay

@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/net/NetCodec.hpp"
 #include "engine/relay/RelayProtocol.hpp"
 
 typedef struct _ENetHost ENetHost;
@@ -28,6 +30,9 @@ struct RelayConfig {
     int maxWrongPasswords = 5;           ///< per session and room; then that room refuses it
     double messagesPerSecond = 400;      ///< sustained rate per peer (a host: per client in its room)
     double messageBurst = 800;           ///< bucket size (a host: per client); a peer that empties it is closed
+    /// Bytes that may wait to reach one peer (sent and not yet acknowledged, or not yet sent); a
+    /// peer that lets more pile up (it reads too slowly, or never) is dropped.
+    size_t maxQueuedBytes = 4u << 20;
 };
 
 class RelayServer {
@@ -51,6 +56,8 @@ public:
 
     size_t sessionCount() const { return sessions_.size(); }
     size_t roomCount() const { return rooms_.size(); }
+    /// Bytes waiting to reach the peers.
+    size_t queuedBytes() const;
     /// Rooms that some session has guessed a wrong password for, counted per session.
     size_t wrongTryRecords() const;
     /// Messages forwarded between hosts and clients since the start.
@@ -67,6 +74,8 @@ private:
     void LeaveRoom(Session& s);
     void SendRoomList(Session& s);
     bool TakeToken(Session& s);
+    void Send(Session& to, const net::NetWriter& w, uint8_t channel = 0);
+    void DropSlowPeers();
 
     RelayConfig config_;
     ENetHost* host_ = nullptr;
@@ -75,6 +84,8 @@ private:
     std::function<double()> now_;
     std::map<uint32_t, std::unique_ptr<Session>> sessions_;
     std::map<uint32_t, std::unique_ptr<Room>> rooms_;
+    std::vector<size_t> queued_;  ///< bytes waiting per ENet peer slot
+    std::vector<uint32_t> slow_;  ///< sessions to drop at the end of the turn
     std::deque<std::pair<double, uint32_t>> awaitingHello_;  ///< (connected at, session), oldest first
     uint32_t nextSession_ = 1;
     uint32_t nextRoom_ = 1;

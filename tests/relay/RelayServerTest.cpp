@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,35 @@ TEST_F(RelayTest, WrongTriesAtRoomsThatClosedAreForgotten) {
     }
     EXPECT_LE(relay_.wrongTryRecords(), c.maxRooms);
     EXPECT_EQ(relay_.roomCount(), 0u);
+}
+
+// A host that stops reading (and acknowledging) while its client keeps sending: what waits for
+// it is capped, then it is dropped like a host that left, and its client goes on.
+TEST_F(RelayTest, APeerThatNeverReadsIsDroppedOnceTooMuchWaitsForIt) {
+    relay_.Stop();
+    RelayConfig c;
+    c.maxQueuedBytes = 256 << 10;
+    ASSERT_TRUE(relay_.Start(c)) << relay_.error();
+    auto host = Welcomed();
+    const uint32_t room = Host(*host);
+    auto client = Welcomed();
+    client->Send(Join(room));
+    PumpUntil({host.get(), client.get()}, [&] { return client->Got(Op::Joined); });
+
+    Bytes frame(8000, 0x55);
+    frame[0] = static_cast<uint8_t>(Op::ToHost);
+    for (int i = 0; i < 64; ++i) client->Send(frame);  // twice the cap; the host reads none of it
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!client->Got(Op::RoomClosed) && std::chrono::steady_clock::now() < end) {
+        Pump({client.get()});
+        EXPECT_LE(relay_.queuedBytes(), c.maxQueuedBytes);
+    }
+    ASSERT_TRUE(client->Got(Op::RoomClosed)) << "the silent host was not dropped";
+    EXPECT_EQ(relay_.roomCount(), 0u);
+    EXPECT_EQ(relay_.sessionCount(), 1u);
+    EXPECT_LT(relay_.queuedBytes(), size_t{1000}) << "what waited for the host went with it";
+    client->Send(Op1(Op::ListRooms));
+    PumpUntil({client.get()}, [&] { return client->Got(Op::RoomList); });
 }
 
 TEST_F(RelayTest, FramesGoOnlyInsideARoomAndLeavingIsTold) {
