@@ -1,8 +1,9 @@
 #pragma once
 // The relay server's logic: sessions, rooms and forwarding on one ENet host. It trusts no byte a
 // peer sends: every field is checked for size and encoding, a peer must say hello with the right
-// key within a few seconds, sends at a capped rate, hosts one room at a time, and gives up a room
-// after a few wrong passwords. Frames go only between a room's host and its clients.
+// key within a few seconds, sends at a capped rate, hosts one room at a time, gives up a room
+// after a few wrong passwords, and must take what is sent to it before too much piles up. Frames
+// go only between a room's host and its clients.
 #include <cstdint>
 #include <deque>
 #include <functional>
