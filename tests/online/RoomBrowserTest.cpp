@@ -149,6 +149,27 @@ TEST_F(RoomsInGarage, APrivateRoomRefusesAWrongPasswordWithTheWindowOpenThenTheR
     Manager().DisconectPlayers();
 }
 
+// A host that chose a private room and left its password empty: the room lists as private, a
+// typed password is wrong, and an empty one joins.
+TEST_F(RoomsInGarage, APrivateRoomWithAnEmptyPasswordIsJoinedOnlyWithAnEmptyOne) {
+    Boot();
+    Host("EMPTY", "HARBOUR|private", 2);
+    Connect();
+    ASSERT_TRUE(StepUntil([this] { return Garage().PrivateCount->text == "1"; }));
+    EXPECT_EQ(Garage().PublicCount->text, "0");
+    Manager().SetRoomsFilter(true);
+    ASSERT_TRUE(StepUntil([this] { return Rows().childCount() == 1; }));
+    Join(0);
+    ASSERT_TRUE(Garage().PassWindow->activeSelf());
+    Garage().passEnterField->Type("x");
+    Manager().JoinRoom();
+    ASSERT_TRUE(StepUntil([this] { return Notice("WRONG PASS - TRY AGAIN"); }));
+    Garage().passEnterField->SetText("");
+    Manager().JoinRoom();
+    EXPECT_TRUE(StepUntil([] { return engine::net::NetworkClient::isConnected(); }));
+    Manager().DisconectPlayers();
+}
+
 TEST_F(RoomsInGarage, ASecondJoinWhileAClientRunsStopsItAndSaysSoThenTheNextPressJoins) {
     Boot();
     Host("ERIK", "BIGCITY|extra", 6);
