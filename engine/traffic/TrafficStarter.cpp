@@ -120,11 +120,13 @@ float TrafficStarter::NearestCentre(Vector3 p) const {
 
 void TrafficStarter::SnapshotObstacles() {
     obstacles_.clear();
-    for (const Ref<CarController>& ref : CarController::ActiveCars()) {
+    for (const Ref<CarController>& ref : CarController::SceneCars()) {
         CarController* c = ref.get();
-        if (!c) continue;
+        if (!c || !c->gameObject()->activeInHierarchy()) continue;
         Transform* t = c->transform();
-        obstacles_.push_back({c->gameObject()->id(), t->position(), t->forward(), c->speed / 3.6f});
+        // A car whose controller is off keeps an old speed; the traffic takes it as standing.
+        const float speed = c->enabled() ? c->speed / 3.6f : 0.f;
+        obstacles_.push_back({c->gameObject()->id(), t->position(), t->forward(), speed});
     }
 }
 

@@ -70,17 +70,17 @@ std::vector<Ref<CarController>>& Registry() {
 }
 }  // namespace
 
-const std::vector<Ref<CarController>>& CarController::ActiveCars() {
+const std::vector<Ref<CarController>>& CarController::SceneCars() {
     auto& cars = Registry();
     // A car whose engine went with its scene never said goodbye.
     std::erase_if(cars, [](const Ref<CarController>& c) { return !c; });
     return cars;
 }
 
-void CarController::OnEnable() { Registry().push_back(this); }
-void CarController::OnDisable() {
+void CarController::Awake() { Registry().push_back(this); }
+void CarController::OnDisable() { DestroyVehicle(); }
+void CarController::OnDestroy() {
     std::erase_if(Registry(), [this](const Ref<CarController>& c) { return !c || c.get() == this; });
-    DestroyVehicle();
 }
 
 void CarController::Start() {

@@ -111,8 +111,9 @@ public:
     /// Degrees the front wheels turn at full steer input now (less at speed).
     float steerLock() const;
 
-    /// Every car controller that is enabled on an active object, oldest first.
-    static const std::vector<Ref<CarController>>& ActiveCars();
+    /// Every car of the loaded scenes, oldest first, whether its controller runs or not (another
+    /// peer's copy follows the network with its controller off); those on inactive objects too.
+    static const std::vector<Ref<CarController>>& SceneCars();
 
     // ---- hooks for the game's additions ----
     /// End of the car's Start.
@@ -125,8 +126,9 @@ public:
     virtual void SetParkedState(bool) {}
 
     // ---- engine callbacks ----
-    void OnEnable() final;
+    void Awake() final;
     void OnDisable() final;
+    void OnDestroy() final;
     void Start() final;
     void FixedUpdate() final;
     void Update() final;

@@ -256,20 +256,33 @@ TEST_F(TrafficTest, WithoutLightsTheSecondCarAtAJunctionGivesWayToTheFirst) {
     for (const auto& claims : starter_->claims()) EXPECT_TRUE(claims.empty()) << "both have left the junction";
 }
 
+// A car in the lane may be driven here (its brakes on) or be another peer's copy that only follows
+// the network: its controller is off and its body kinematic. The traffic keeps clear of both.
 TEST_F(TrafficTest, ACarStopsBehindACarThatStandsInItsLane) {
-    Crossing c = BuildCrossing(false);
-    GameObject* standing = Instantiate(pool_->cars[0].get(), Vector3{-20.f, 0.3f, 0.f}, Quaternion::Euler(0, 90, 0));
-    standing->name = "Standing";
-    auto* brake = standing->GetComponent<CarController>();
-    brake->brakeInput = brake->handbrakeInput = 1.f;
-    Start(c, {c.west[1]}, 1);
-    Seconds(15.f);
-    GameObject* car = Cars().at(0);
-    const float gap = (standing->transform()->position().x - 2.1f) - (car->transform()->position().x + 2.1f);
-    EXPECT_GT(gap, 0.5f);
-    EXPECT_LT(gap, 6.f);
-    EXPECT_EQ(car->GetComponent<TrafficCar>()->state, TrafficCarState::Following);
-    EXPECT_EQ(car->GetComponent<Bumps>()->cars, 0);
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "another peer's copy" : "a braked car");
+        if (copy) {
+            engine_.reset();
+            SetUp();
+        }
+        Crossing c = BuildCrossing(false);
+        GameObject* standing = Instantiate(pool_->cars[0].get(), Vector3{-20.f, 0.3f, 0.f}, Quaternion::Euler(0, 90, 0));
+        standing->name = "Standing";
+        auto* controller = standing->GetComponent<CarController>();
+        controller->brakeInput = controller->handbrakeInput = 1.f;
+        if (copy) {
+            controller->SetEnabled(false);
+            standing->GetComponent<Rigidbody>()->SetKinematic(true);
+        }
+        Start(c, {c.west[1]}, 1);
+        Seconds(15.f);
+        GameObject* car = Cars().at(0);
+        const float gap = (standing->transform()->position().x - 2.1f) - (car->transform()->position().x + 2.1f);
+        EXPECT_GT(gap, 0.5f);
+        EXPECT_LT(gap, 6.f);
+        EXPECT_EQ(car->GetComponent<TrafficCar>()->state, TrafficCarState::Following);
+        EXPECT_EQ(car->GetComponent<Bumps>()->cars, 0);
+    }
 }
 
 TEST_F(TrafficTest, ThePoolPlacesCarsAroundTheCentreAndTakesBackThoseItLeavesBehind) {
