@@ -219,6 +219,7 @@ LevelHud BuildLevelHud(Transform* parent) {
     BuildFirstControls(hud, root, out.settings);
     PanelParts wait = Panel(root, "WaitForOpponent", "OPPONENT PARKED FIRST");
     ui::Label(wait.body, "Info", "RETURNING TO THE GARAGE...");
+    out.leaveMatch = RowButton(wait.buttons, "Leave", "LEAVE NOW", {});
     hud->WaitForOpponent = wait.panel;
 
     BuildControls(root);

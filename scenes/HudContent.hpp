@@ -18,6 +18,7 @@ struct LevelHud {
     engine::Text* minsText = nullptr;       ///< countdown minutes
     engine::Text* secondsText = nullptr;    ///< countdown seconds
     engine::GameObject* pressToParkGuide = nullptr;  ///< hidden until the car stands parked
+    engine::Button* leaveMatch = nullptr;  ///< the waiting panel's way out; the map binds it to its match
 };
 
 /// Builds the HUD "LevelCanvas" (under `parent`, else at the scene root) in the scene being built.

@@ -34,6 +34,7 @@
 #include "scenes/MapNames.hpp"
 #include "scenes/ModePanels.hpp"
 #include "scenes/SceneBuild.hpp"
+#include "scenes/UiBuild.hpp"
 
 namespace scenes {
 
@@ -130,12 +131,14 @@ void BuildGhostCar() {
     car->AddComponent<GhostCarStarter>()->ghost = ghost;
 }
 
-// The networked objects of an online match: the match manager and the registry of the barriers
-// that open for both players. Offline they stay unused.
-NetworkBarrier* BuildMatch() {
+// The networked objects of an online match: the match manager (its leave button is the HUD's on
+// the panel of a losing host) and the registry of the barriers that open for both players.
+// Offline they stay unused.
+NetworkBarrier* BuildMatch(engine::Button* leave) {
     GameObject* match = GameObject::Create("GameManager");
     match->AddComponent<engine::net::NetworkIdentity>();
-    match->AddComponent<GameManager>();
+    auto* manager = match->AddComponent<GameManager>();
+    leave->onClick.AddListener(ui::Calls(*manager, &GameManager::DisconectPlayer));
     match->AddComponent<NetworkTimerStart>();
     GameObject* barriers = GameObject::Create("NetworkBarrier");
     barriers->AddComponent<engine::net::NetworkIdentity>();
@@ -164,7 +167,7 @@ LevelLoader* BuildMap(const std::string& map) {
     const LevelHud hud = BuildLevelHud();
     engine::Transform* hudRoot = hud.canvas->transform();
 
-    NetworkBarrier* registry = BuildMatch();
+    NetworkBarrier* registry = BuildMatch(hud.leaveMatch);
     GameObject* traffic = GameObject::Create("TrafficStarter");
     auto* starter = traffic->AddComponent<TrafficStarterAdditions>();
     starter->SetEnabled(false);

@@ -186,6 +186,18 @@ TEST_F(Duel, AForgedAndRepeatedWinClaimGivesOneRpcWinNamingTheSender) {
     EXPECT_FALSE(net::NetworkServer::active());
 }
 
+TEST_F(Duel, ALosingHostNeedNotWaitItsTenSecondsToLeave) {
+    BothInTheMap();
+    SendCommand(Match(), "CmdWin", UInt(RemotePlayer()->netId()));
+    ASSERT_TRUE(Hud().WaitForOpponent->activeSelf());
+    Transform* leave = Hud().WaitForOpponent->transform()->Find("Window/Buttons/Leave");
+    ASSERT_TRUE(leave) << "the waiting panel offers to leave at once";
+    ASSERT_TRUE(leave->GetComponent<Button>()->Press());
+    Seconds(0.5f);
+    EXPECT_FALSE(net::NetworkServer::active());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene");
+}
+
 TEST_F(Duel, TheHostParkingFirstWinsWhileTheOpponentInTheSpotAndLaterClaimsDoNot) {
     BothInTheMap();
     IntoTheSpot(*Car(false));
