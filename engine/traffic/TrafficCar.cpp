@@ -299,7 +299,14 @@ std::string TrafficCar::InspectState() const {
     // Where it is as seen from the player's seat.
     const Vector3 rel = player->transform()->InverseTransformPoint(transform()->position());
     const char* where = std::fabs(rel.z) >= std::fabs(rel.x) ? (rel.z >= 0.f ? "ahead" : "behind") : (rel.x > 0.f ? "to the right" : "to the left");
-    return "traffic " + what + ", " + std::to_string(Mathf::RoundToInt(distance)) + " m " + where;
+    std::string line = "traffic " + what + ", " + std::to_string(Mathf::RoundToInt(distance)) + " m " + where;
+    // The lights as this peer shows them; on another peer's copy they are what the network gave.
+    std::string lit;
+    if (const auto* lights = GetComponent<TrafficCarLights>())
+        for (int i = 0; i < TrafficCarLights::kGroups; ++i)
+            if (const GameObject* g = lights->Group(i); g && g->activeSelf())
+                lit += (lit.empty() ? "; lit: " : ", ") + std::string(TrafficCarLights::kNames[i]);
+    return line + lit;
 }
 
 void TrafficCarLights::LateUpdate() {

@@ -90,6 +90,9 @@ public:
     static constexpr int kGroups = 6;
     /// Front, reverse, rear, stop, left blinkers, right blinkers (the order the network numbers them).
     Ref<GameObject> groups[kGroups];
+    /// What a person calls each group.
+    static constexpr const char* kNames[kGroups] = {"headlights",   "reversing lights", "tail lights",
+                                                    "brake lights", "left blinker",     "right blinker"};
 
     GameObject* Group(int i) const { return i >= 0 && i < kGroups ? groups[i].get() : nullptr; }
     void LateUpdate() override;

@@ -30,7 +30,7 @@ std::string After(const std::string& out, const std::string& marker) {
 
 }  // namespace
 
-TEST(OnlineDuel, TwoPlayersMeetReadyUpChatAndTheFirstToParkWinsOnBothScreens) {
+TEST(OnlineDuel, TwoPlayersMeetReadyUpChatAndTheFirstToParkWinsOnBothScreensAmidTheHostsTraffic) {
     const fs::path dir = fs::temp_directory_path() / ("qm-duel-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -75,6 +75,14 @@ TEST(OnlineDuel, TwoPlayersMeetReadyUpChatAndTheFirstToParkWinsOnBothScreens) {
     EXPECT_TRUE(Has(guest, "OpenTrigger barrier open"));
     EXPECT_TRUE(Has(guest, "LostPanel/Window/Body/Reason \"FAILED\""));
     EXPECT_FALSE(Has(host, "LostPanel/Window/Body/Reason \"FAILED\""));
+
+    // The host runs the level's traffic round the yard; the guest is shown the host's cars with the
+    // lights the host gives them (a copy's lamps start out dark).
+    EXPECT_TRUE(Has(host, "PLAYER SETTED  FOUND "));
+    EXPECT_TRUE(Has(host, "state  TrafficStarter traffic 6 of 6 cars"));
+    EXPECT_FALSE(Has(guest, "state  TrafficStarter traffic")) << "the guest runs no traffic of its own";
+    EXPECT_TRUE(Has(After(guest, "scene: Harbour"), " traffic car, ")) << guest;
+    EXPECT_TRUE(Has(After(guest, "scene: Harbour"), "; lit: headlights, tail lights")) << guest;
 
     // The host's result ends by leaving the room, and the guest is sent back to the garage.
     EXPECT_TRUE(Has(After(guest, "Reason \"FAILED\""), "scene: GarageScene"));
