@@ -14,6 +14,7 @@
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "levels/ParkingTarget.hpp"
+#include "online/ClientInstance.hpp"
 
 using namespace engine;
 
@@ -91,6 +92,9 @@ void PrintMap(std::ostream& out, float width) {
     Scene* scene = SceneManager::GetActiveScene();
     VehicleSceneManager* kit = VehicleSceneManager::Instance();
     CarController* car = kit ? kit->activePlayerVehicle.get() : nullptr;
+    // Online the kit takes the car only once the match starts; in the lobby it is this peer's own.
+    if (!car)
+        if (ClientInstance* me = ClientInstance::LocalPlayer()) car = me->carController.get();
     if (!car) {
         out << "map: no player car in " << (scene ? scene->name() : "(no scene)") << "\n";
         return;

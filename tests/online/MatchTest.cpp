@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
+#include "app/runner/ShowMap.hpp"
 #include "core/PlayerProfile.hpp"
 #include "engine/net/NetworkTransform.hpp"
 #include "engine/input/Input.hpp"
@@ -162,6 +164,11 @@ TEST_F(Duel, TheLobbyPutsTheHostAtTheFirstStartPointAndTheGuestAtTheSecond) {
     EXPECT_EQ(Car(false)->transform()->position(), (Vector3{3.f, 0.6f, 0.f}));
     EXPECT_NEAR(Car(false)->transform()->eulerAngles().y, 360.f - 245.8f, 0.01f);
     EXPECT_TRUE(log_.Contains("GAME MANAGER IS NULL")) << "the lobby holds no match";
+    // The kit has no player's car here; the map is drawn round this peer's own car.
+    std::ostringstream map;
+    runner::PrintMap(map, 24.f);
+    EXPECT_NE(map.str().find("around the car at (-3.0, 0.0), north up"), std::string::npos) << map.str();
+    EXPECT_NE(map.str().find("c other cars"), std::string::npos) << "the guest's car beside it\n" << map.str();
     Seconds(10.f);
     EXPECT_FALSE(Car(true)->registered) << "in the lobby the car stays put";
     EXPECT_FALSE(Car(true)->isReady) << "the lobby waits for the ready buttons";
