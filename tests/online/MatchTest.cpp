@@ -297,8 +297,6 @@ TEST_F(Duel, ABarrierOpenedByTheHostOpensForTheGuestAndAGuestRequestIsCheckedAnd
 TEST_F(Duel, CommandsNoHonestPeerSendsAreDroppedAndTheMatchGoesOn) {
     BothInTheMap();
     ::Test* theirs = Car(false);
-    const uint32_t wasSent = static_cast<uint32_t>(fake_->toClient[kRemote].size());
-    (void)wasSent;
 
     // Set-up: broken text, values outside the catalogues; then a long name and an unknown country,
     // which are cleaned; then a repeat.
