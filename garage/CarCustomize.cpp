@@ -322,16 +322,20 @@ void CarCustomize::ApplyNewTempColor(Color color, float smooth) {
 
 // ---- glass ----
 
-void CarCustomize::PaintGlass(Color color) {
+void CarCustomize::PaintGlass(Color color, bool ownCopies) {
     const float alpha = TintMaterial ? TintMaterial->color().a : 1.f;
     const Color tint{color.r, color.g, color.b, alpha};
     if (!IsMultiMaterialGlass) {
-        if (engine::MeshRenderer* glass = GlassRenderer.get(); glass && glass->sharedMaterial())
-            glass->sharedMaterial()->SetMainColor(tint);
+        engine::MeshRenderer* glass = GlassRenderer.get();
+        if (!glass || !glass->sharedMaterial()) return;
+        (ownCopies ? glass->material() : glass->sharedMaterial())->SetMainColor(tint);
         return;
     }
-    for (size_t i = 0; i < GlassMultiRenderer.size(); ++i)
-        SetSlotColor(GlassMultiRenderer[i].get(), i == 0 ? GlassOrder : MultiPosGlass, tint);
+    for (size_t i = 0; i < GlassMultiRenderer.size(); ++i) {
+        engine::MeshRenderer* glass = GlassMultiRenderer[i].get();
+        if (glass && ownCopies) glass->materials();
+        SetSlotColor(glass, i == 0 ? GlassOrder : MultiPosGlass, tint);
+    }
 }
 
 void CarCustomize::ApplyGlassTintColor(Color color) {
@@ -346,7 +350,10 @@ void CarCustomize::ApplyGlassTintColor(Color color) {
 }
 
 void CarCustomize::ApplyGlassTempTintColor(Color color) {
-    PaintGlass(color);
+    // Another player's tint goes on that car's own glass: a car of the same model beside it, the
+    // player's own among them, keeps its tint.
+    const NetworkCustomize* network = GetComponent<NetworkCustomize>();
+    PaintGlass(color, network && !network->hasAuthority());
     if (IsMultiMaterialGlass && !GlassMultiRenderer.empty() && GlassMultiRenderer[0])
         engine::Debug::Log(GlassMultiRenderer[0]->gameObject()->name);
 }

@@ -102,7 +102,8 @@ public:
     // Glass.
     /// Stores the tint in the record, applies it (keeping the material's alpha) and saves.
     void ApplyGlassTintColor(engine::Color color);
-    /// A tint preview, or another player's tint: the material(s) only, alpha kept.
+    /// A tint preview, or another player's tint (on this car's own glass copies): the material(s)
+    /// only, alpha kept.
     void ApplyGlassTempTintColor(engine::Color color);
 
     // Wheels and rims. The rims of this car are drawn with a material of its own, so that a rim
@@ -188,7 +189,8 @@ private:
     engine::Material* BodyMaterialAt(int slot) const;
     void PaintBody(engine::Color color, PaintRule rule);
     void StoreBodyColor(engine::Color color);
-    void PaintGlass(engine::Color color);
+    /// The tint on the glass material(s), alpha kept; with `ownCopies` on this car's own copies.
+    void PaintGlass(engine::Color color, bool ownCopies = false);
     engine::CarController* Controller() const;
     /// Puts this car's rim material on the rims of the wheels it has fitted.
     void DressRims();

@@ -104,10 +104,10 @@ class Duel : public MatchFixture {
 protected:
     /// Hosts the map with the other peer in it, its car spawned, and waits until the host's car
     /// has control (both cars are there: registration, then the start routine).
-    void BothInTheMap() {
+    void BothInTheMap(int32_t remoteCar = 1) {
         Host();
         JoinRemote();
-        RemoteAsksForCar(1);
+        RemoteAsksForCar(remoteCar);
         ASSERT_TRUE(Car(true) && Car(false));
         Seconds(9.f);
         ASSERT_TRUE(Car(true)->carController->canControl) << "the start routine gave the host's car control";
@@ -230,7 +230,8 @@ TEST_F(Duel, TheHostParkingFirstWinsWhileTheOpponentInTheSpotAndLaterClaimsDoNot
 }
 
 TEST_F(Duel, TheOtherPlayersLookIsWornOnItsOwnMaterialsAndTheOwnersLookGoesOut) {
-    BothInTheMap();
+    // Both drive the same model, whose materials the two cars start out sharing.
+    BothInTheMap(0);
     CarState look;
     look.CanHaveSpoiler = true;
     look.DefaultTire = 2;
@@ -242,15 +243,22 @@ TEST_F(Duel, TheOtherPlayersLookIsWornOnItsOwnMaterialsAndTheOwnersLookGoesOut) 
     look.TyreColor = {0.1f, 0.9f, 0.1f, 1.f};
     look.TintColor = {0.2f, 0.2f, 0.6f, 1.f};
     ::Test* theirs = Car(false);
-    const Color ownRim = Car(true)->GetComponent<CarCustomize>()->RimMaterial()->color();
+    CarCustomize* mine = Car(true)->GetComponent<CarCustomize>();
+    ASSERT_EQ(theirs->GetComponent<CarCustomize>()->CarID, mine->CarID);
+    const Color ownRim = mine->RimMaterial()->color();
+    const Color ownPaint = mine->BodyRenderer->sharedMaterial()->color();
+    const Color ownGlass = mine->GlassRenderer->sharedMaterial()->color();
     SendCommand(*theirs->GetComponent<NetworkCustomize>(), "CmdSetState", Look(look));
     Seconds(0.1f);
 
     CarCustomize* car = theirs->GetComponent<CarCustomize>();
     EXPECT_EQ(car->BodyRenderer->material()->color(), look.DefaultColor);
+    EXPECT_EQ(car->GlassRenderer->sharedMaterial()->color(), (Color{0.2f, 0.2f, 0.6f, ownGlass.a})) << "alpha kept";
+    EXPECT_EQ(mine->BodyRenderer->sharedMaterial()->color(), ownPaint) << "the host's own paint stays";
+    EXPECT_EQ(mine->GlassRenderer->sharedMaterial()->color(), ownGlass) << "the host's own tint stays";
     EXPECT_FLOAT_EQ(car->BodyRenderer->material()->GetFloat("_Smoothness"), 0.3f);
     EXPECT_EQ(car->RimMaterial()->color(), look.TyreColor);
-    EXPECT_EQ(Car(true)->GetComponent<CarCustomize>()->RimMaterial()->color(), ownRim) << "the host's own rims keep their colour";
+    EXPECT_EQ(mine->RimMaterial()->color(), ownRim) << "the host's own rims keep their colour";
     const GameObject* wheelModel = CarCustomize::UsableWheel(2);
     ASSERT_TRUE(wheelModel);
     EXPECT_NE(wheelModel->transform()->GetChild(1)->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color(),
