@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/vehicle/CarController.hpp"
 
 namespace engine {
@@ -40,20 +41,43 @@ void AICarController::FixedUpdate() {
     CarController* c = car();
     if (!c) return;
     c->externalController = true;
+    // A car that was held still kept its handbrake on; a driver lets it off.
+    c->handbrakeInput = 0.f;
+    const float dt = Time::fixedDeltaTime;
     Transform* target = CurrentTarget();
     if (!target) {
+        c->direction = 1;
         c->throttleInput = c->steerInput = 0.f;
         c->brakeInput = c->speed > 1.f ? 1.f : 0.f;
+        stuckFor_ = backingUp_ = 0.f;
         return;
     }
     Vector3 local = transform()->InverseTransformPoint(target->position());
     float angle = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
-    c->steerInput = Mathf::Clamp(angle / std::max(fullLockAngle, 1.f), -1.f, 1.f);
+    float steer = Mathf::Clamp(angle / std::max(fullLockAngle, 1.f), -1.f, 1.f);
     float dist = Vector3(local.x, 0.f, local.z).magnitude();
+    if (backingUp_ > 0.f) {
+        // In reverse the brake pedal drives; the wheels turned the other way swing the nose round.
+        backingUp_ -= dt;
+        c->direction = -1;
+        c->throttleInput = 0.f;
+        c->brakeInput = throttle;
+        c->steerInput = -steer;
+        return;
+    }
+    c->direction = 1;
+    c->steerInput = steer;
     if (dist > stopDistance) {
         c->throttleInput = throttle;
         c->brakeInput = 0.f;
+        // Pressing on without getting anywhere: a wall or a car is in the way.
+        stuckFor_ = std::fabs(c->forwardSpeed()) < 1.f ? stuckFor_ + dt : 0.f;
+        if (stuckFor_ >= stuckSeconds) {
+            stuckFor_ = 0.f;
+            backingUp_ = backUpSeconds;
+        }
     } else {
+        stuckFor_ = 0.f;
         c->throttleInput = 0.f;
         c->brakeInput = c->forwardSpeed() > 1.f ? 1.f : 0.f;
     }

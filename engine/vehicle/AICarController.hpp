@@ -20,6 +20,8 @@ public:
     float throttle = 0.8f;       ///< pedal while closing in
     float stopDistance = 5.f;    ///< metres: closer than this it brakes
     float fullLockAngle = 35.f;  ///< degrees off the target that give full steering
+    float stuckSeconds = 1.f;    ///< pressing on this long without moving means something is in the way
+    float backUpSeconds = 1.5f;  ///< then it backs up this long, wheels turned the other way
 
     /// The transform being chased now, or null.
     Transform* CurrentTarget() const;
@@ -30,6 +32,8 @@ public:
 
 private:
     CarController* car() const;
+    float stuckFor_ = 0.f;
+    float backingUp_ = 0.f;
 };
 
 }  // namespace engine

@@ -378,4 +378,26 @@ TEST_F(VehicleTest, AiDriverChasesItsTargetAndStopsNearIt) {
     EXPECT_FALSE(siren->redLight->enabled());
 }
 
+// A police car parked in a street, held by its handbrake, is hit from behind: it must turn round
+// between the buildings and come after the car, not stay pinned against a wall.
+TEST_F(VehicleTest, AiDriverTurnsRoundInAStreetAndComesAfterATargetBehindIt) {
+    for (float x : {-7.f, 7.f}) {
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform()->SetPosition({x, 2.f, 0.f});
+        wall->AddComponent<BoxCollider>()->size = {1.f, 4.f, 200.f};
+    }
+    CarController* police = MakeCar({3.f, 0.1f, 0.f});
+    police->canControl = false;
+    Seconds(1);
+    ASSERT_EQ(police->handbrakeInput, 1.f) << "a car without control holds still on its handbrake";
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition({0.f, 0.f, -40.f});
+    auto* ai = police->gameObject()->AddComponent<AICarController>();
+    ai->targetChase = target->transform();
+    Seconds(25);
+    EXPECT_EQ(police->handbrakeInput, 0.f);
+    EXPECT_LT(Vector3::Distance(police->transform()->position(), target->transform()->position()), 10.f)
+        << "it stands at " << police->transform()->position().x << ", " << police->transform()->position().z;
+}
+
 }  // namespace
