@@ -6,16 +6,12 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "engine/net/NetworkTransform.hpp"
 #include "engine/traffic/TrafficStarter.hpp"
 #include "engine/vehicle/VehicleCamera.hpp"
 
 namespace {
 
-bool Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(engine::Quaternion q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
-           q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 1e-6f;
-}
 bool Known(NetworkCar::LightState s) { return static_cast<int>(s) < NetworkCar::kLightStates; }
 
 // The host runs the traffic itself: what its server announces has already happened here.
@@ -118,7 +114,10 @@ void NetworkCar::DeactivateVehicle() {
 
 void NetworkCar::RpcActivateVehicle(engine::Vector3 position, engine::Quaternion rotation, float masterVolume) {
     if (ClientRpc<&NetworkCar::RpcActivateVehicle>(position, rotation, masterVolume)) return;
-    if (!Finite(position) || !Finite(rotation) || !std::isfinite(masterVolume)) {
+    // The rule of the pose updates that follow: a scaled rotation would stretch the copy.
+    const auto* follow = GetComponent<engine::net::NetworkTransform>();
+    const float bound = follow ? follow->maxCoordinate : engine::net::kMaxPoseCoordinate;
+    if (!engine::net::PlausiblePose(position, rotation, bound) || !std::isfinite(masterVolume)) {
         engine::Debug::LogWarning("RpcActivateVehicle: a pose that is not one for " + gameObject()->name);
         return;
     }

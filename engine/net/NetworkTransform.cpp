@@ -68,11 +68,15 @@ PoseSnapshot NetworkTransform::Capture() const {
     return s;
 }
 
+bool PlausiblePose(Vector3 position, Quaternion rotation, float maxCoordinate) {
+    return Finite(position) && std::fabs(position.x) <= maxCoordinate && std::fabs(position.y) <= maxCoordinate &&
+           std::fabs(position.z) <= maxCoordinate && UnitRotation(rotation);
+}
+
 bool NetworkTransform::Plausible(const PoseSnapshot& s) const {
-    if (!Finite(s.position) || std::fabs(s.position.x) > maxCoordinate || std::fabs(s.position.y) > maxCoordinate ||
-        std::fabs(s.position.z) > maxCoordinate)
+    if (!PlausiblePose(s.position, s.rotation, maxCoordinate) ||
+        s.children.size() != std::min(children.size(), kMaxPoseChildren))
         return false;
-    if (!UnitRotation(s.rotation) || s.children.size() != std::min(children.size(), kMaxPoseChildren)) return false;
     for (const Quaternion& q : s.children)
         if (!UnitRotation(q)) return false;
     return true;

@@ -26,6 +26,11 @@ struct PoseSnapshot {
 };
 /// Most children a snapshot may carry.
 inline constexpr size_t kMaxPoseChildren = 16;
+/// Metres from the origin a pose may lie, unless an object says otherwise.
+inline constexpr float kMaxPoseCoordinate = 100000.f;
+/// A pose an object can be put in: finite, within `maxCoordinate` of the origin on every axis,
+/// and a rotation of (nearly) unit length.
+bool PlausiblePose(Vector3 position, Quaternion rotation, float maxCoordinate = kMaxPoseCoordinate);
 void NetWrite(NetWriter& w, const PoseSnapshot& s);
 void NetRead(NetReader& r, PoseSnapshot& s);
 
@@ -40,7 +45,7 @@ public:
     float sendInterval = 0.05f;  ///< real seconds between two snapshots of a moving object
     float keepAlive = 1.f;       ///< real seconds after which a still object is sent again
     std::vector<Ref<Transform>> children;  ///< their local rotations travel too (at most kMaxPoseChildren)
-    float maxCoordinate = 100000.f;        ///< metres from the origin a position may lie
+    float maxCoordinate = kMaxPoseCoordinate;  ///< metres from the origin a position may lie
 
     const NetClass& NetDescription() const override;
     void Update() override;

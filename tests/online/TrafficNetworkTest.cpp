@@ -578,6 +578,8 @@ TEST_F(ClientTraffic, TrafficCopiesAreKinematicAndFollowOnlyTheServersWordWhatev
                    {"an endless position", {0, inf, 0}, {}, 1.f},
                    {"a rotation that is not a number", {1, 0, 1}, {0, nan, 0, 1}, 1.f},
                    {"no rotation at all", {1, 0, 1}, {0, 0, 0, 0}, 1.f},
+                   {"a rotation five times too long", {1, 0, 1}, {0, 0, 0, 5}, 1.f},
+                   {"a position far off any map", {1e30f, 0, 1}, {}, 1.f},
                    {"a volume that is not a number", {1, 0, 1}, {}, nan}};
     for (const Pose& c : refused) {
         Feed(CallMsg(kRpcMsg, 40, comp, kRpcActivate, PoseArgs(c.p, c.q, c.volume)));
