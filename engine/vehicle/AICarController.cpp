@@ -8,6 +8,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float kBraking = 5.f;  // m/s², what its brakes are reckoned to take off
+}  // namespace
+
 CarController* AICarController::car() const { return GetComponent<CarController>(); }
 
 Transform* AICarController::CurrentTarget() const {
@@ -67,7 +71,10 @@ void AICarController::FixedUpdate() {
     }
     c->direction = 1;
     c->steerInput = steer;
-    if (dist > stopDistance) {
+    // It brakes in time to stop short of the target, not on it: its stopping distance grows with
+    // the square of its speed.
+    const float v = std::max(c->forwardSpeed(), 0.f) / 3.6f;
+    if (dist > stopDistance + v * v / (2.f * kBraking)) {
         c->throttleInput = throttle;
         c->brakeInput = 0.f;
         // Pressing on without getting anywhere: a wall or a car is in the way.

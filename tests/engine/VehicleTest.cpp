@@ -378,6 +378,20 @@ TEST_F(VehicleTest, AiDriverChasesItsTargetAndStopsNearIt) {
     EXPECT_FALSE(siren->redLight->enabled());
 }
 
+// Caught up at full speed, the car it chases is stopped beside, not rammed and pushed along.
+TEST_F(VehicleTest, AiDriverStopsShortOfTheCarItCatchesUp) {
+    CarController* police = MakeCar({0.f, 0.1f, 0.f});
+    CarController* chased = MakeCar({0.f, 0.1f, 60.f});
+    chased->canControl = false;
+    Seconds(1);
+    auto* ai = police->gameObject()->AddComponent<AICarController>();
+    ai->targetChase = chased->transform();
+    Seconds(20);
+    EXPECT_NEAR(chased->transform()->position().z, 60.f, 0.05f) << "the chased car was pushed";
+    EXPECT_LT(Vector3::Distance(police->transform()->position(), chased->transform()->position()), 8.f);
+    EXPECT_LT(police->speed, 3.f);
+}
+
 // A police car parked in a street, held by its handbrake, is hit from behind: it must turn round
 // between the buildings and come after the car, not stay pinned against a wall.
 TEST_F(VehicleTest, AiDriverTurnsRoundInAStreetAndComesAfterATargetBehindIt) {
