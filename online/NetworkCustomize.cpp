@@ -139,14 +139,15 @@ void NetworkCustomize::OnFileLoaded() {
 
 // ---------------------------------------------------------------- the server
 
-std::optional<CarState> NetworkCustomize::Checked(CarState s) {
-    const WheelCatalogue* wheels = WheelCatalogue::Instance();
-    const PelkChangableSpoiler* spoilers = PelkChangableSpoiler::Instance();
-    const bool inCatalogues = (!wheels || (s.DefaultTire >= 0 && s.DefaultTire < Count(wheels->wheels.size()))) &&
-                              (!spoilers || (s.SpoilerID >= 0 && s.SpoilerID < Count(spoilers->spoilerls.size())));
-    if (!inCatalogues || (s.plateType != 0 && s.plateType != 1) || !Unit(s.Smoothness) || !UnitColor(s.DefaultColor) ||
+std::optional<CarState> NetworkCustomize::Checked(CarState s, int defaultTire) {
+    if ((s.plateType != 0 && s.plateType != 1) || !Unit(s.Smoothness) || !UnitColor(s.DefaultColor) ||
         !UnitColor(s.TyreColor) || !UnitColor(s.TintColor))
         return std::nullopt;
+    // A wheel or spoiler the catalogues lack is left off; the rest of the look is still worn.
+    const WheelCatalogue* wheels = WheelCatalogue::Instance();
+    if (wheels && (s.DefaultTire < 0 || s.DefaultTire >= Count(wheels->wheels.size()))) s.DefaultTire = defaultTire;
+    const PelkChangableSpoiler* spoilers = PelkChangableSpoiler::Instance();
+    if (spoilers && (s.SpoilerID < 0 || s.SpoilerID >= Count(spoilers->spoilerls.size()))) s.SpoilerID = 0;
     if (s.plateText) s.plateText = online::CleanText(*s.plateText, kMaxPlateChars);
     s.TyreID = 0;
     return s;
@@ -155,9 +156,9 @@ std::optional<CarState> NetworkCustomize::Checked(CarState s) {
 void NetworkCustomize::CmdSetState(CarState s) {
     if (Command<&NetworkCustomize::CmdSetState>(s)) return;
     if (stateTaken_) return Debug::LogWarning("CmdSetState: " + name() + " has its look already; dropped");
-    std::optional<CarState> checked = Checked(std::move(s));
-    if (!checked) return Debug::LogWarning("CmdSetState: dropped a look that no car can wear");
     const CarCustomize* car = carCustomize.get();
+    std::optional<CarState> checked = Checked(std::move(s), car ? car->DefaultTire : 0);
+    if (!checked) return Debug::LogWarning("CmdSetState: dropped a look that no car can wear");
     const int skins = car ? Count(std::min(car->SkinsBodyMaterials.size(), car->SkinsHelmetMaterials.size())) : 0;
     if (checked->driverSkin < 0 || checked->driverSkin >= std::max(skins, 1)) checked->driverSkin = 0;
     stateTaken_ = true;

@@ -6,8 +6,8 @@
 // copy is dressed from the progress file and never applies the record.
 //
 // The server takes one record per car and checks it: colours finite and within 0..1, the plate
-// type 0 or 1 and its text cleaned and cut, the wheel and spoiler in their catalogues (else the
-// record is dropped); a driver skin that does not exist is not applied.
+// type 0 or 1 and its text cleaned and cut (else the record is dropped); a wheel, spoiler or
+// driver skin that does not exist is left off and the rest of the look still applies.
 // Fields set in scenes/OnlineCars.cpp (AddNetworkedPlayer).
 #include <cstdint>
 #include <optional>
@@ -87,8 +87,9 @@ public:
     /// Builds the record from the gathered fields and sends it.
     void OnFileLoaded();
 
-    /// The record as the server keeps it, or nothing when it cannot be kept.
-    static std::optional<CarState> Checked(CarState s);
+    /// The record as the server keeps it, or nothing when it cannot be kept. A wheel outside the
+    /// catalogue becomes `defaultTire`, a spoiler outside it none.
+    static std::optional<CarState> Checked(CarState s, int defaultTire);
 
 private:
     bool stateTaken_ = false;  // server: the car's record was taken

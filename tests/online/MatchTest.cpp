@@ -344,26 +344,32 @@ TEST_F(Duel, CommandsNoHonestPeerSendsAreDroppedAndTheMatchGoesOn) {
     EXPECT_GT(SentToRemote(*theirs, "RpcSetLightState").size(), 0u);
     EXPECT_LE(SentToRemote(*theirs, "RpcSetLightState").size(), theirs->lights.size() * 10u + 2u);
 
-    // Look: colours outside 0..1, a plate type and catalogue entries that do not exist; then a
-    // long plate and a missing driver skin, which are cut and ignored; then a repeat.
+    // Look: colours outside 0..1 and a plate type that does not exist; then a long plate and a
+    // wheel, spoiler and driver skin that do not exist, which are cut and left off while the rest
+    // of the look is worn; then a repeat.
     NetworkCustomize* look = theirs->GetComponent<NetworkCustomize>();
     CarState fine;
     fine.DefaultColor = fine.TyreColor = fine.TintColor = Color::white();
-    std::vector<CarState> bad(5, fine);
+    std::vector<CarState> bad(3, fine);
     bad[0].DefaultColor.r = kNaN;
     bad[1].TintColor.g = 7.f;
     bad[2].plateType = 7;
-    bad[3].DefaultTire = 99;
-    bad[4].SpoilerID = -1;
     for (const CarState& s : bad) SendCommand(*look, "CmdSetState", Look(s));
     EXPECT_FALSE(look->state.plateText.has_value());
     CarState longPlate = fine;
     longPlate.plateText = std::string(500, 'p');
     longPlate.driverSkin = 42;
+    longPlate.DefaultTire = 99;
+    longPlate.CanHaveSpoiler = true;
+    longPlate.SpoilerID = -1;
     SendCommand(*look, "CmdSetState", Look(longPlate));
     ASSERT_TRUE(look->state.plateText.has_value());
     EXPECT_EQ(look->state.plateText->size(), NetworkCustomize::kMaxPlateChars);
     EXPECT_EQ(look->state.driverSkin, 0);
+    EXPECT_EQ(look->state.DefaultTire, theirs->GetComponent<CarCustomize>()->DefaultTire);
+    EXPECT_EQ(look->state.SpoilerID, 0);
+    const std::string shown = theirs->GetComponent<PlateHandler>()->Texts[0]->text;
+    EXPECT_TRUE(!shown.empty() && shown.find_first_not_of('P') == std::string::npos) << "the plate is worn: " << shown;
     CarState again = fine;
     again.plateText = "again";
     SendCommand(*look, "CmdSetState", Look(again));
