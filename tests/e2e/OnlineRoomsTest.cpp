@@ -81,6 +81,8 @@ std::string ClientScript() {
            "# the test stops the relay now, and starts it again\n"
            "until GarageCanvas/Notification/Panel/Text \"DISCONECTED FROM SERVER\" 60\n"
            "until GarageCanvas/Online/Rooms/Private/Count 1 90\n"
+           "# each notice of the reconnection closes the banner 6 s after it, whatever it shows by then\n"
+           "seconds 7\n"
            "expect GarageCanvas/Online/Rooms/Public/Count 0\n"
            "click GarageCanvas/Online/Rooms/Private/Show\n"
            "until " + room + "/Mode\" PARKING 60\n"
