@@ -75,14 +75,15 @@ void PreScene::FirstPanel(const std::vector<Test*>& players) {
     if (players.empty() || !players[0] || players[0]->playerName.empty()) return;
     const Test& first = *players[0];
     ShowFlag(playerCountryImage.get(), first);
+    // Named also when already ready at first sight (a guest joining a host who pressed READY).
+    if (playerNameText) playerNameText->text = online::CleanText(first.playerName);
+    if (FirstPlayerLevel) FirstPlayerLevel->text = "RANK " + std::to_string(first.playerLevel);
     if (first.isReady) {
         Tint(FirstPlayerButton.get(), ReadyColor);
         if (playerReadyText) playerReadyText->text = "READY";
         isFirstPlayerUISet = true;
         return;
     }
-    if (playerNameText) playerNameText->text = online::CleanText(first.playerName);
-    if (FirstPlayerLevel) FirstPlayerLevel->text = "RANK " + std::to_string(first.playerLevel);
     if (playerReadyText) playerReadyText->text = "NOT READY";
     if (const MapClass* map = HostMap(first.MapIDSync); map && MapName) MapName->text = map->MapTitle;
     if (first.hasAuthority()) Lock(SecondPlayerButton);
@@ -111,14 +112,14 @@ void PreScene::SecondPanel(const std::vector<Test*>& players) {
         flag->gameObject()->SetActive(true);
         if (Transform* frame = flag->transform()->parent()) frame->gameObject()->SetActive(true);
     }
+    if (secondPlayerNameText) secondPlayerNameText->text = online::CleanText(second.playerName);
+    if (SecondPlayerLevel) SecondPlayerLevel->text = "RANK " + std::to_string(second.playerLevel);
     if (second.isReady) {
         Tint(SecondPlayerButton.get(), ReadyColor);
         if (seondPlayerReadyText) seondPlayerReadyText->text = "READY";
         isSecondPlayerUISet = true;
         return;
     }
-    if (secondPlayerNameText) secondPlayerNameText->text = online::CleanText(second.playerName);
-    if (SecondPlayerLevel) SecondPlayerLevel->text = "RANK " + std::to_string(second.playerLevel);
     if (seondPlayerReadyText) seondPlayerReadyText->text = "NOT READY";
     if (second.hasAuthority()) Lock(FirstPlayerButton);
 }

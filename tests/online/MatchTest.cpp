@@ -440,6 +440,42 @@ TEST_F(Duel, TheLobbyShowsBothPlayersAndTheHostStartsTheMapOnce2sAfterBothAreRea
     EXPECT_EQ(log_.Count("CHANGE MAP TO"), 1);
 }
 
+// A guest joining a host who pressed READY first sees the host ready at its first look, and the
+// panel freezes at once: it must still name the player.
+TEST_F(Duel, APlayerWhoIsReadyAtTheLobbysFirstLookIsStillNamedWithRank) {
+    Host("VsCarsScene");
+    PreScene* lobby = FindObjectOfType<PreScene>();
+    ASSERT_TRUE(lobby);
+    lobby->OnClickReadyButton();
+    Seconds(0.5f);
+    ASSERT_TRUE(lobby->isFirstPlayerUISet);
+    // The guest's lobby looks at this ready host for the first time.
+    lobby->isFirstPlayerUISet = false;
+    lobby->playerNameText->text = lobby->FirstPlayerLevel->text = "";
+    JoinRemote();
+    RemoteAsksForCar(0);
+    // The guest's set-up and its ready come in one frame: this lobby's first look at it is ready too.
+    ::Test* theirs = Car(false);
+    ASSERT_TRUE(theirs);
+    for (const auto& [call, args] : {std::pair{"CmdSetup", SetupArgs("GUEST", "fr", 5, 0, 0, 0)}, std::pair{"CmdReady", NetWriter{}}})
+        Send(Encode({kCommand, theirs->netId(), theirs->componentIndex, CallIndex(*theirs, call), args.bytes()}));
+    Seconds(0.1f);
+
+    const struct {
+        Text* name;
+        Text* rank;
+        Text* ready;
+        const char* wantName;
+        const char* wantRank;
+    } panels[] = {{lobby->playerNameText.get(), lobby->FirstPlayerLevel.get(), lobby->playerReadyText.get(), "HOST", "RANK 1"},
+                  {lobby->secondPlayerNameText.get(), lobby->SecondPlayerLevel.get(), lobby->seondPlayerReadyText.get(), "GUEST", "RANK 5"}};
+    for (const auto& p : panels) {
+        EXPECT_EQ(p.ready->text, "READY");
+        EXPECT_EQ(p.name->text, p.wantName);
+        EXPECT_EQ(p.rank->text, p.wantRank);
+    }
+}
+
 TEST_F(Duel, AHostsLevelOrMapOutsideTheCatalogueIsNotCopied) {
     Host("VsCarsScene");
     JoinRemote();
