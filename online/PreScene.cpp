@@ -50,6 +50,8 @@ void PreScene::Start() {
     if (MapName) MapName->text = ToUpper(PrefKeys::map.Get());
     if (auto* network = FindObjectOfType<VornickNetworkManager>()) network->IsGarage = false;
     if (AdsManager* ads = AdsManager::instance.get(); ads && PlayerProfile::ShowAds) ads->ShowBannerBottom();
+    if (const Image* image = SecondPlayerButton ? SecondPlayerButton->GetComponent<Image>() : nullptr)
+        secondButtonColor_ = image->color;
 }
 
 std::shared_ptr<const Sprite> PreScene::GetFlagSprite(const std::string& name) const {
@@ -66,6 +68,14 @@ void PreScene::ShowFlag(Image* image, const Test& player) const {
 
 void PreScene::Update() {
     const std::vector<Test*> players = Test::ByNetId();
+    // A ready second player left and another took the place: the panel shows the newcomer.
+    if (isSecondPlayerUISet && players.size() > 1 && players[1] && players[1]->netId() != secondShown_) {
+        isSecondPlayerUISet = false;
+        if (Button* button = SecondPlayerButton.get()) {
+            if (auto* image = button->GetComponent<Image>()) image->color = secondButtonColor_;
+            button->interactable = players[1]->hasAuthority();
+        }
+    }
     if (!isFirstPlayerUISet) FirstPanel(players);
     if (!isSecondPlayerUISet) SecondPanel(players);
     StartCheck();
@@ -93,6 +103,7 @@ void PreScene::SecondPanel(const std::vector<Test*>& players) {
     if (players.size() < 2 || !players[1] || players[1]->playerName.empty()) return;
     const Test& first = *players[0];
     const Test& second = *players[1];
+    secondShown_ = second.netId();
     if (!levelSetted) {
         Debug::Log("LEVEL SETTED FALSE Level to Sync ------>>> " + std::to_string(first.LevelIDSync));
         if (KnownLevel(first.LevelIDSync)) PrefKeys::currentLevel.Set(first.LevelIDSync);

@@ -5,8 +5,11 @@
 // practice the host) gives the match its level and map, which the other peer copies into its own
 // preferences; the host changes every peer's scene to the map 2 s after both are ready.
 //
-// A level or map number from the host that the catalogue does not hold is not copied.
+// A level or map number from the host that the catalogue does not hold is not copied. A player
+// ready at the lobby's first look is still named, and a guest who takes the place of a ready one
+// that left is shown.
 // Fields set in scenes/LobbyScene.cpp (BuildLobby).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,4 +52,6 @@ private:
     void SecondPanel(const std::vector<Test*>& players);
     void StartCheck();
     bool mapRefused_ = false;  // the host's map number was logged as unknown
+    uint32_t secondShown_ = 0;  // the network id of the player the second panel shows
+    engine::Color secondButtonColor_ = engine::Color::white();  // its button's tint before a ready
 };

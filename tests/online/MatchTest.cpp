@@ -476,6 +476,50 @@ TEST_F(Duel, APlayerWhoIsReadyAtTheLobbysFirstLookIsStillNamedWithRank) {
     }
 }
 
+TEST_F(Duel, AGuestWhoTakesThePlaceOfAReadyOneThatLeftIsShownInTheLobby) {
+    Host("VsCarsScene");
+    PreScene* lobby = FindObjectOfType<PreScene>();
+    ASSERT_TRUE(lobby);
+    const Color idle = lobby->SecondPlayerButton->GetComponent<Image>()->color;
+    JoinRemote();
+    RemoteAsksForCar(0);
+    SendCommand(*Car(false), "CmdSetup", SetupArgs("FIRST", "fr", 5, 0, 0, 0));
+    SendCommand(*Car(false), "CmdReady");
+    ASSERT_EQ(lobby->seondPlayerReadyText->text, "READY");
+
+    // It leaves; nobody there: the panel keeps what it showed.
+    fake_->OnServerDisconnected(kRemote);
+    Seconds(0.2f);
+    ASSERT_FALSE(Car(false));
+    EXPECT_EQ(lobby->secondPlayerNameText->text, "FIRST");
+
+    // Another guest comes on another connection.
+    constexpr int kNext = 2;
+    fake_->OnServerConnected(kNext);
+    const auto sendFromNext = [&](const engine::net::NetworkBehaviour& target, const char* call, const NetWriter& args) {
+        const Bytes b = Encode({kCommand, target.netId(), target.componentIndex, CallIndex(target, call), args.bytes()});
+        fake_->OnServerDataReceived(kNext, b.data(), b.size(), 0);
+        Seconds(0.1f);
+    };
+    const Bytes addPlayer{10};
+    fake_->OnServerDataReceived(kNext, addPlayer.data(), addPlayer.size(), 0);
+    Seconds(0.1f);
+    ASSERT_TRUE(RemotePlayer());
+    NetWriter car;
+    car.WriteInt32(0);
+    sendFromNext(*RemotePlayer(), "CmdSpawnCar", car);
+    ASSERT_TRUE(Car(false));
+    sendFromNext(*Car(false), "CmdSetup", SetupArgs("SECOND", "it", 2, 0, 0, 0));
+    EXPECT_EQ(lobby->secondPlayerNameText->text, "SECOND");
+    EXPECT_EQ(lobby->SecondPlayerLevel->text, "RANK 2");
+    EXPECT_EQ(lobby->seondPlayerReadyText->text, "NOT READY");
+    EXPECT_EQ(lobby->SecondPlayerButton->GetComponent<Image>()->color, idle) << "not tinted as ready";
+    EXPECT_FALSE(lobby->SecondPlayerButton->interactable) << "still the other player's button";
+
+    sendFromNext(*Car(false), "CmdReady", {});
+    EXPECT_EQ(lobby->seondPlayerReadyText->text, "READY");
+}
+
 TEST_F(Duel, AHostsLevelOrMapOutsideTheCatalogueIsNotCopied) {
     Host("VsCarsScene");
     JoinRemote();
