@@ -228,6 +228,8 @@ void VornickNetworkManager::OnDisconectFromRelay() {
     // The room went with the relay: a host goes back to the garage as its clients do.
     if (net::NetworkServer::active()) DisconectPlayers();
     if (GarageUI* garage = GarageUI::instance.get()) garage->ShowNotification("DISCONECTED FROM SERVER");
+    // The rooms went with the link: rows left standing would offer joins that cannot be sent.
+    if (IsGarage) UpdateListElements();
     RelayTransport* relay = Relay();
     // A server that cannot even be looked up reports the loss inside the reconnection itself.
     if (!relay || relay->isAuthenticated() || reconnecting_) return;

@@ -234,8 +234,13 @@ TEST_F(RoomsInGarage, ALostRelaySaysSoAndConnectsAgain) {
     Manager().Relay()->DisconnectFromRelay();
     EXPECT_TRUE(Notice("DISCONECTED FROM SERVER"));
     EXPECT_TRUE(Manager().Relay()->isConnecting()) << "one reconnection, to the same server";
+    engine_->Step(dt);
+    EXPECT_EQ(Rows().childCount(), 0) << "no row offers a room of the lost link";
+    EXPECT_EQ(Garage().PublicCount->text, "0");
+    EXPECT_TRUE(Garage().Retrieving->activeSelf());
     ASSERT_TRUE(StepUntil([this] { return Manager().Relay()->isAuthenticated(); }));
     EXPECT_TRUE(StepUntil([this] { return Manager().Relay()->rooms().size() == 1; })) << "and the list again";
+    EXPECT_TRUE(StepUntil([this] { return Rows().childCount() == 1; })) << "with its row";
 }
 
 TEST(RoomData, SplitsTheMapNameAndTheMarker) {
