@@ -38,6 +38,8 @@ std::string HostScript() {
            "click GarageCanvas/NameWindow/Ok\n" +
            Connect() +
            "until GarageCanvas/Online/Rooms/Retrieving/Text \"RETRIEVING ROOMS...\" 20\n"
+           "# the relay accepts this peer a few frames after CONNECT, and nothing on screen says when\n"
+           "seconds 3\n"
            "click GarageCanvas/Online/Modes/FreeRide\n"
            "click GarageCanvas/Online/NewRoom\n"
            "frames 2\n"
@@ -49,6 +51,7 @@ std::string HostScript() {
            "show\n" +
            Connect() +
            "until GarageCanvas/Online/Rooms/Retrieving/Text \"RETRIEVING ROOMS...\" 30\n"
+           "seconds 3\n"
            "click GarageCanvas/Online/Modes/Parking\n"
            "click GarageCanvas/Online/NewRoom\n"
            "click \"GarageCanvas/Online/MapChoose/Map 1\"\n"
@@ -138,6 +141,8 @@ TEST(OnlineRooms, TwoPlayersListCreateAndJoinRoomsThroughARelayThatRestarts) {
         ASSERT_GT(client, 0);
 
         ASSERT_TRUE(AwaitText(procs, "client", "Server or client already running", 90)) << procs.Output("client");
+        // The client may see the room before its host has shown the city: the relay goes only after both.
+        ASSERT_TRUE(AwaitText(procs, "host", "scene: BigCity", 30)) << procs.Output("host");
         ::kill(first, SIGTERM);
         ASSERT_EQ(procs.Wait(first, 10), 0) << procs.Output("relay");
         ASSERT_GT(relay("relay2", port, page.substr(0, page.find('/'))), 0);
