@@ -12,14 +12,14 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/ChildProcesses.hpp"
+#include "tests/e2e/OnlineGames.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* kServer = "\"GarageCanvas/Online/Servers/Content/Server 0";
-const char* kRoom = "\"GarageCanvas/Online/Rooms/Content/Room 0";
+const char* kServer = e2e::kServerRow;
+const char* kRoom = e2e::kRoomRow;
 
 // Opens the online panel and connects to the listed relay.
 std::string Connect() {
@@ -131,13 +131,8 @@ TEST(OnlineRooms, TwoPlayersListCreateAndJoinRoomsThroughARelayThatRestarts) {
         const std::string page = procs.AwaitAfter("relay", "server list on http://127.0.0.1:");
         ASSERT_FALSE(port.empty() || page.empty()) << procs.Output("relay");
         const std::string list = "http://127.0.0.1:" + page.substr(0, page.find('/')) + "/";
-        auto game = [&](const std::string& who) {
-            return procs.Start(who, {QM_BINARY, "--data", (dir / who).string(), "--server-list", list,
-                                     "--server-list-fallback", list + "QuellmarkServerList.txt", "run", "--script",
-                                     (dir / (who + ".qms")).string()});
-        };
-        ASSERT_GT(game("host"), 0);
-        const pid_t client = game("client");
+        ASSERT_GT(e2e::StartOnlineGame(procs, dir, "host", list), 0);
+        const pid_t client = e2e::StartOnlineGame(procs, dir, "client", list);
         ASSERT_GT(client, 0);
 
         ASSERT_TRUE(AwaitText(procs, "client", "Server or client already running", 90)) << procs.Output("client");

@@ -11,14 +11,14 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/ChildProcesses.hpp"
+#include "tests/e2e/OnlineGames.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* kServer = "\"GarageCanvas/Online/Servers/Content/Server 0";
-const char* kRoom = "\"GarageCanvas/Online/Rooms/Content/Room 0";
+const char* kServer = e2e::kServerRow;
+const char* kRoom = e2e::kRoomRow;
 // A player who has driven before: no first-level control choice stops the time.
 const char* kPrefs = R"({"PassedLevel_0":{"i":1}})";
 
@@ -90,16 +90,10 @@ TEST(OnlineTraffic, ALateJoinerOfAFreeRideSeesTheHostsTrafficAndItsLightsAsTheyA
     {
         ChildProcesses procs(dir);
         ASSERT_GT(procs.Start("relay", {QM_RELAY_BINARY, "--port", "0", "--http", "0", "--name", "Test relay"}), 0);
-        const std::string page = procs.AwaitAfter("relay", "server list on http://127.0.0.1:");
-        ASSERT_FALSE(page.empty()) << procs.Output("relay");
-        const std::string list = "http://127.0.0.1:" + page.substr(0, page.find('/')) + "/";
-        auto game = [&](const std::string& who) {
-            return procs.Start(who, {QM_BINARY, "--data", (dir / who).string(), "--server-list", list,
-                                     "--server-list-fallback", list + "QuellmarkServerList.txt", "run", "--script",
-                                     (dir / (who + ".qms")).string()});
-        };
-        ASSERT_GT(game("host"), 0);
-        const pid_t client = game("client");
+        const std::string list = e2e::ServerListOf(procs, "relay");
+        ASSERT_FALSE(list.empty()) << procs.Output("relay");
+        ASSERT_GT(e2e::StartOnlineGame(procs, dir, "host", list), 0);
+        const pid_t client = e2e::StartOnlineGame(procs, dir, "client", list);
         ASSERT_GT(client, 0);
         const int rc = procs.Wait(client, 150);
         const std::string c = procs.Output("client"), h = procs.Output("host");
