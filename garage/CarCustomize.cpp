@@ -333,7 +333,7 @@ void CarCustomize::PaintGlass(Color color, bool ownCopies) {
     }
     for (size_t i = 0; i < GlassMultiRenderer.size(); ++i) {
         engine::MeshRenderer* glass = GlassMultiRenderer[i].get();
-        if (glass && ownCopies) glass->materials();
+        if (glass && ownCopies) glass->materials();  // asking for them gives the renderer its own copies
         SetSlotColor(glass, i == 0 ? GlassOrder : MultiPosGlass, tint);
     }
 }
