@@ -9,7 +9,6 @@
 // --country-service URL; the relay key is $QUELLMARK_RELAY_KEY, else the relay's default.
 // --seed N starts the random stream from N; without it a script draws the same every run (so that
 // it replays) and a typed session draws anew each time (so that two players are not both GUEST690).
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "app/runner/GameInput.hpp"
 #include "app/runner/ScriptRunner.hpp"
@@ -34,14 +35,6 @@
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: quellmark [--data DIR] [--content DIR] [--server-list URL] [--server-list-fallback URL]\n"
-                 "                 [--address-service URL] [--country-service URL] [--seed N] [run --script FILE]\n"
-                 "       quellmark save-level DIR [LEVEL ...]\n"
-                 "       quellmark record-ghost DIR LEVEL [--script FILE]\n";
-    return runner::kBadScript;
-}
-
 int Refuse(const std::string& why) {
     std::cerr << "quellmark: " << why << "\n";
     return runner::kBadScript;
@@ -55,21 +48,14 @@ bool HasLayout(int level) {
 
 // The design scenes read preferences like a driving scene; a player's stored hand-over keys must
 // not change what they save, so the tool works in a data folder of its own.
-int SaveLevel(int argc, char** argv) {
-    if (argc < 3) return Usage();
-    std::vector<int> levels;
-    for (int i = 3; i < argc; ++i) {
-        char* end = nullptr;
-        long n = std::strtol(argv[i], &end, 10);
-        if (!*argv[i] || *end || n < 0) return Usage();
-        if (n > INT_MAX || !HasLayout(static_cast<int>(n)))
-            return Refuse(std::string("save-level: there is no level ") + argv[i] + " (the levels are 0 to " +
+int SaveLevel(const std::string& dir, const std::vector<int>& levels) {
+    for (int level : levels)
+        if (!HasLayout(level))
+            return Refuse("save-level: there is no level " + std::to_string(level) + " (the levels are 0 to " +
                           std::to_string(LevelLayouts().size() - 1) + ")");
-        levels.push_back(static_cast<int>(n));
-    }
     auto scratch = std::filesystem::temp_directory_path() / ("quellmark-save-" + std::to_string(::getpid()));
     engine::Application::SetPersistentDataPath(scratch.string());
-    int rc = scenes::SaveLevels(argv[2], levels);
+    int rc = scenes::SaveLevels(dir, levels);
     std::filesystem::remove_all(scratch);
     return rc;
 }
@@ -102,77 +88,111 @@ int Session(engine::Engine& engine, bool run, std::ifstream& in, const std::stri
 
 // The recorder plays a level like a player would, in a data folder of its own so that the
 // designer's own progress and preferences neither change the drive nor are changed by it.
-int RecordGhost(int argc, char** argv) {
-    const bool run = argc == 6 && std::string(argv[4]) == "--script";
-    if (argc != 4 && !run) return Usage();
-    char* end = nullptr;
-    long level = std::strtol(argv[3], &end, 10);
-    if (!*argv[3] || *end || level < 0) return Usage();
-    if (level > INT_MAX || !HasLayout(static_cast<int>(level)))
-        return Refuse(std::string("record-ghost: there is no level ") + argv[3]);
+int RecordGhost(const std::string& dir, int level, const std::string& script) {
+    if (!HasLayout(level)) return Refuse("record-ghost: there is no level " + std::to_string(level));
+    const bool run = !script.empty();
     std::ifstream in;
     if (run)
-        if (int rc = OpenScript(argv[5], in)) return rc;
+        if (int rc = OpenScript(script, in)) return rc;
     auto scratch = std::filesystem::temp_directory_path() / ("quellmark-ghost-" + std::to_string(::getpid()));
     std::filesystem::remove_all(scratch);
     engine::Application::SetPersistentDataPath(scratch.string());
     int rc;
     {
-        engine::Engine engine(scenes::GhostRecordingBuildList(argv[2]));
+        engine::Engine engine(scenes::GhostRecordingBuildList(dir));
         scenes::RegisterContent();
-        scenes::PrepareGhostRecording(static_cast<int>(level));
+        scenes::PrepareGhostRecording(level);
         engine.Boot(0);
-        rc = Session(engine, run, in, run ? argv[5] : "stdin");
+        rc = Session(engine, run, in, run ? script : "stdin");
     }
     std::filesystem::remove_all(scratch);
     return rc;
 }
 
+struct Options {
+    std::string dataDir, contentDir;
+    std::string script, strayScript;  ///< run's --script, and one given without run
+    std::optional<int64_t> seed;
+    std::string designDir;            ///< save-level and record-ghost write here
+    std::vector<int> levels;
+    int ghostLevel = 0;
+};
+
+// The whole command line; subcommands take the game's options after them too.
+void Describe(CLI::App& app, Options& o, online::OnlineSettings& settings) {
+    app.set_version_flag("--version", "quellmark " QM_VERSION);
+    app.fallthrough();
+    app.footer("Without a subcommand the game reads commands typed on standard input, paced to real time;\n"
+               "type help for the list. Answers go to standard output, logs and errors to standard error.");
+    app.add_option("--data", o.dataDir, "the player's data folder (else $QUELLMARK_DATA, else $XDG_DATA_HOME/quellmark)")
+        ->type_name("DIR");
+    app.add_option("--content", o.contentDir, "plays the level files and sounds of this folder in place of content/")
+        ->type_name("DIR");
+    app.add_option("--server-list", settings.serverList, "where the relay server list is read")->type_name("URL");
+    app.add_option("--server-list-fallback", settings.serverListFallback, "the list read when the first fails")
+        ->type_name("URL");
+    app.add_option("--address-service", settings.publicAddressService, "answers this machine's public address")
+        ->type_name("URL");
+    app.add_option("--country-service", settings.countryService, "answers URL/ADDRESS/country/ with a country code")
+        ->type_name("URL");
+    app.add_option("--seed", o.seed, "starts the random stream from N, 0 to 4294967295 (else a script draws the same\n"
+                                     "every run, a typed session anew)")
+        ->type_name("N")
+        ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}).description(""));
+    app.add_option("--script", o.strayScript)->group("");
+
+    CLI::App* run = app.add_subcommand("run", "plays a script on the fixed clock, as fast as it goes");
+    run->add_option("--script", o.script, "the script to play")->type_name("FILE");
+    CLI::App* save = app.add_subcommand("save-level", "writes the level files of the level-design scenes into DIR");
+    save->add_option("DIR", o.designDir, "the folder to write")->required();
+    save->add_option("LEVEL", o.levels, "the levels to write (all when none)");
+    CLI::App* ghost = app.add_subcommand("record-ghost", "plays LEVEL with the ghost recorder; saves into DIR");
+    ghost->add_option("DIR", o.designDir, "the folder the ghost is saved in")->required();
+    ghost->add_option("LEVEL", o.ghostLevel, "the level to drive")->required();
+    ghost->add_option("--script", o.script, "drives it from a script instead of typed commands")->type_name("FILE");
+    app.require_subcommand(0, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "save-level") return SaveLevel(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "record-ghost") return RecordGhost(argc, argv);
-    std::string dataDir, contentDir, script;
-    bool run = false;
-    std::optional<uint32_t> seed;
+    Options o;
     online::OnlineSettings& settings = online::OnlineSettings::Current();
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
-        else if (a == "--content" && i + 1 < argc) contentDir = argv[++i];
-        else if (a == "--server-list" && i + 1 < argc) settings.serverList = argv[++i];
-        else if (a == "--server-list-fallback" && i + 1 < argc) settings.serverListFallback = argv[++i];
-        else if (a == "--address-service" && i + 1 < argc) settings.publicAddressService = argv[++i];
-        else if (a == "--country-service" && i + 1 < argc) settings.countryService = argv[++i];
-        else if (a == "--seed" && i + 1 < argc) {
-            const char* v = argv[++i];
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(v, &end, 10);
-            if (!*v || *end || *v == '-' || n > UINT32_MAX) return Refuse(std::string("--seed: ") + v + " is not a number from 0 to 4294967295");
-            seed = static_cast<uint32_t>(n);
-        }
-        else if (a == "run") run = true;
-        else if (a == "--script" && i + 1 < argc) script = argv[++i];
-        else return Usage();
+    CLI::App app{"quellmark: a car-parking game, played headless from commands", "quellmark"};
+    Describe(app, o, settings);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int rc = app.exit(e);
+        return rc == 0 ? 0 : runner::kBadScript;
     }
-    if (run && script.empty()) return Usage();
     std::error_code ec;
-    if (!contentDir.empty()) {
-        if (!std::filesystem::is_directory(contentDir, ec)) return Refuse("--content: " + contentDir + " is not a folder");
-        engine::Resources::SetContentRoot(contentDir);
+    if (!o.contentDir.empty()) {
+        if (!std::filesystem::is_directory(o.contentDir, ec)) return Refuse("--content: " + o.contentDir + " is not a folder");
+        engine::Resources::SetContentRoot(o.contentDir);
     }
+    if (app.got_subcommand("save-level")) return SaveLevel(o.designDir, o.levels);
+    if (app.got_subcommand("record-ghost")) return RecordGhost(o.designDir, o.ghostLevel, o.script);
+
+    const bool run = app.got_subcommand("run");
+    if (!o.strayScript.empty() && !run)
+        return Refuse("--script goes with run (quellmark run --script FILE); without run the game reads typed commands");
+    if (!o.strayScript.empty()) o.script = o.strayScript;
+    if (run && o.script.empty()) return Refuse("run: --script FILE names the script to play");
     std::ifstream in;
     if (run)
-        if (int rc = OpenScript(script, in)) return rc;
+        if (int rc = OpenScript(o.script, in)) return rc;
 
+    const std::string data = engine::Application::DefaultDataPath(o.dataDir);
+    if (const std::string why = engine::Application::CheckDataFolder(data); !why.empty())
+        return Refuse((o.dataDir.empty() ? "the data folder " : "--data: ") + data + " " + why);
     if (const char* key = std::getenv("QUELLMARK_RELAY_KEY"); key && *key) settings.relayKey = key;
-    engine::Application::SetPersistentDataPath(engine::Application::DefaultDataPath(dataDir));
-    if (seed) engine::Random::InitState(*seed);
+    engine::Application::SetPersistentDataPath(data);
+    if (o.seed) engine::Random::InitState(static_cast<uint32_t>(*o.seed));
     else if (!run) engine::Random::InitState(std::random_device{}());
     engine::Engine engine(scenes::GameBuildList());
     scenes::RegisterContent();
     engine.Boot(0);
 
-    return Session(engine, run, in, script);
+    return Session(engine, run, in, o.script);
 }

@@ -11,6 +11,8 @@
 #include <iostream>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "engine/relay/RelayServer.hpp"
 #include "engine/relay/ServerListPage.hpp"
 
@@ -19,44 +21,37 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-int Usage() {
-    std::cerr << "usage: quellmark-relay [--port N] [--bind ADDR] [--http PORT] [--name NAME] [--public-address ADDR]\n"
-                 "                       [--auth-key KEY | --auth-key-file FILE] [--max-room-size N] [--max-rooms N]\n";
-    return 2;
-}
-
-bool ParsePort(const char* s, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(s, &end, 10);
-    if (!*s || *end || v < 0 || v > 65535) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::relay::RelayConfig config;
     int httpPort = -1, port = 7777;
     std::string name = "Quellmark relay", publicAddress, keyFile, key;
-    bool keyGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* v = value();
-        if (!v) return Usage();
-        int n = 0;
-        if (a == "--port") { if (!ParsePort(v, port)) return Usage(); }
-        else if (a == "--http") { if (!ParsePort(v, httpPort)) return Usage(); }
-        else if (a == "--bind") config.bindAddress = v;
-        else if (a == "--name") name = v;
-        else if (a == "--public-address") publicAddress = v;
-        else if (a == "--auth-key") { key = v; keyGiven = true; }
-        else if (a == "--auth-key-file") keyFile = v;
-        else if (a == "--max-room-size" && ParsePort(v, n) && n >= 2 && n <= 255) config.maxRoomSize = n;
-        else if (a == "--max-rooms" && ParsePort(v, n) && n >= 1) config.maxRooms = static_cast<size_t>(n);
-        else return Usage();
+    CLI::App app{"quellmark-relay: the relay server that online rooms live on", "quellmark-relay"};
+    app.set_version_flag("--version", "quellmark-relay " QM_VERSION);
+    app.footer("The key comes from --auth-key, else --auth-key-file, else $QUELLMARK_RELAY_KEY, else the game's\n"
+               "default; it is never printed. Port 0 picks a free port; the ports bound are printed.");
+    app.add_option("--port", port, "the UDP port rooms live on")->type_name("PORT")->check(CLI::Range(0, 65535))->capture_default_str();
+    app.add_option("--bind", config.bindAddress, "the address to bind")->type_name("ADDR")->capture_default_str();
+    app.add_option("--http", httpPort, "serves the server list over HTTP on this port")->type_name("PORT")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--name", name, "the server's name in the list")->capture_default_str();
+    app.add_option("--public-address", publicAddress, "the address the server list names (default: --bind)")
+        ->type_name("ADDR");
+    CLI::Option* keyOption = app.add_option("--auth-key", key, "the key peers must present")->type_name("KEY");
+    app.add_option("--auth-key-file", keyFile, "the key is this file's first line (when no --auth-key)")
+        ->type_name("FILE");
+    app.add_option("--max-room-size", config.maxRoomSize, "players a room takes at most")->type_name("N")
+        ->check(CLI::Range(2, 255))->capture_default_str();
+    app.add_option("--max-rooms", config.maxRooms, "rooms the relay holds at most")->type_name("N")
+        ->check(CLI::PositiveNumber)->capture_default_str();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int rc = app.exit(e);
+        return rc == 0 ? 0 : 2;
     }
+    bool keyGiven = keyOption->count() > 0;
     if (!keyGiven && !keyFile.empty()) {
         std::ifstream in(keyFile);
         if (!in || !std::getline(in, key)) {
