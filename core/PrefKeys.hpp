@@ -13,6 +13,8 @@ struct IntKey {
     int Get() const { return engine::PlayerPrefs::GetInt(name, whenAbsent); }
     /// Read with a default of the caller's own (some readers differ from the table's).
     int Get(int def) const { return engine::PlayerPrefs::GetInt(name, def); }
+    /// Read into lo..hi, for a reader that counts, adds or indexes with it (one warning when outside).
+    int GetInRange(int lo, int hi) const { return engine::PlayerPrefs::GetIntInRange(name, whenAbsent, lo, hi); }
     void Set(int v) const { engine::PlayerPrefs::SetInt(name, v); }
     bool Has() const { return engine::PlayerPrefs::HasKey(name); }
     void Delete() const { engine::PlayerPrefs::DeleteKey(name); }

@@ -25,7 +25,7 @@ const MapClass* MapOf(const LevelScript* catalogue, const LevelClass& level) {
 void BasicListAdapter::Start() {
     Data = ItemStore<MyListItemModel>(this, true);
     levelScript = LevelScript::Instance();
-    CurrentLevel = PrefKeys::LastCurrentLevel.Get();
+    CurrentLevel = LevelScript::LastCurrentLevel();
     ListAdapterCore::Start();
     if (!levelScript) {
         Debug::LogError("BasicListAdapter: no level catalogue to list");

@@ -73,9 +73,12 @@ GameObject* Spawn(const GameObject* tmpl, const engine::Ref<Transform>& parent, 
     return obj;
 }
 
-// What a level can mean: a countdown of at most a day, and poses and scales within a city.
+// What a level can mean: a countdown of at most a day, poses and scales within a city, and no
+// more cars or objects than a parking lot can hold.
 constexpr float kMaxTimer = 24.f * 60.f * 60.f;
 constexpr float kMaxCoordinate = 100000.f;  // metres from the origin, and times a template's size
+constexpr int kMaxTrafficCars = 64;
+constexpr size_t kMaxLevelObjects = 4096;
 
 std::string Number(float v) {
     std::ostringstream out;
@@ -94,6 +97,12 @@ void CheckVector(const Vector3& v, const std::string& what, bool bounded, const 
 void CheckLevelValues(const LevelLoaderDataJson& d, const std::string& file) {
     if (!std::isfinite(d.timer) || d.timer < 0.f || d.timer > kMaxTimer)
         throw LoadFault(Where(file) + "timer " + Number(d.timer) + " is outside 0.." + Number(kMaxTimer) + " s");
+    if (d.TrafficCars < 0 || d.TrafficCars > kMaxTrafficCars)
+        throw LoadFault(Where(file) + "TrafficCars " + std::to_string(d.TrafficCars) + " is outside 0.." +
+                        std::to_string(kMaxTrafficCars));
+    if (d.levelObjects.size() > kMaxLevelObjects)
+        throw LoadFault(Where(file) + "levelObjects holds " + std::to_string(d.levelObjects.size()) +
+                        " objects, more than " + std::to_string(kMaxLevelObjects));
     CheckVector(d.startPosition, "startPosition", true, file);
     CheckVector(d.startRotation, "startRotation", false, file);
     CheckVector(d.opponentPosition, "opponentPosition", true, file);

@@ -15,6 +15,7 @@
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "levels/CanvasManager.hpp"
 #include "levels/LevelLoader.hpp"
+#include "levels/LevelScript.hpp"
 #include "levels/ModeManager.hpp"
 
 namespace {
@@ -167,9 +168,9 @@ void LevelManager::FinishLevel() {
     PlayerProfile::AddCoins(2 * secondsLeft);
     PlayerProfile::SuccessPark();
 
-    const int level = PrefKeys::currentLevel.Get();
+    const int level = LevelScript::CurrentLevelId();
     // One past the highest level finished: a first finish of a later level must not record 1.
-    PrefKeys::LastCurrentLevel.Set(std::max(PrefKeys::LastCurrentLevel.Get(0), level + 1));
+    PrefKeys::LastCurrentLevel.Set(std::max(LevelScript::LastCurrentLevel(), level + 1));
 
     if (CanvasManager::instance) StartCoroutine(CanvasManager::instance->FinishLevelCo(TempCoins, TempXP, secondsLeft));
 

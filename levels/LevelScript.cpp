@@ -1,5 +1,8 @@
 #include "levels/LevelScript.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/AdsManager.hpp"
 #include "core/MusicController.hpp"
 #include "core/PlayerProfile.hpp"
@@ -19,6 +22,21 @@ void LoadLoadingScene() { engine::SceneManager::LoadScene(0); }
 }  // namespace
 
 LevelScript* LevelScript::Instance() { return instance_.get(); }
+
+namespace {
+
+// One past the last level a career can reach; without a catalogue, the most that still adds up.
+int CareerEnd() {
+    const LevelScript* catalogue = LevelScript::Instance();
+    if (!catalogue) return std::numeric_limits<int>::max() - 1;
+    return static_cast<int>(std::min<size_t>(catalogue->levels.size(), std::numeric_limits<int>::max() - 1));
+}
+
+}  // namespace
+
+int LevelScript::CurrentLevelId() { return PrefKeys::currentLevel.GetInRange(0, std::max(CareerEnd() - 1, 0)); }
+
+int LevelScript::LastCurrentLevel() { return PrefKeys::LastCurrentLevel.GetInRange(0, CareerEnd()); }
 
 void LevelScript::Awake() {
     if (!instance_ || instance_.get() == this) {
@@ -45,16 +63,12 @@ void LevelScript::LoadLevel(const std::string& sceneName, int id) {
 }
 
 void LevelScript::SetAndLoadNextLevel() {
-    const int n = PrefKeys::currentLevel.Get();
+    const int n = CurrentLevelId();
     const int count = static_cast<int>(levels.size());
     if (n + 1 >= count) {
         PrefKeys::NextScene.Delete();
         LoadLoadingScene();
         Debug::Log("SE ACABO EL JJUEGOooooOOoOoO");
-        return;
-    }
-    if (n + 1 < 0) {
-        Debug::LogError("LevelScript: \"currentLevel\" " + std::to_string(n) + " has no next level in the catalogue");
         return;
     }
     MapScript* maps = Maps();

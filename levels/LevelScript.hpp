@@ -17,6 +17,11 @@ public:
 
     /// The live catalogue (the first one created); nullptr while none exists.
     static LevelScript* Instance();
+    /// "currentLevel" as a level of the live catalogue (0..its last; with none, any level that has
+    /// a next one), with one warning when the stored value lies outside.
+    static int CurrentLevelId();
+    /// "LastCurrentLevel" likewise, in 0..the live catalogue's level count.
+    static int LastCurrentLevel();
 
     std::vector<LevelClass> levels;      ///< in order, levelID equal to the position
     std::vector<LevelClass> tempLevels;  ///< the pool of the last online pick

@@ -21,6 +21,7 @@
 #include "levels/CanvasManager.hpp"
 #include "levels/LevelLoader.hpp"
 #include "levels/LevelManager.hpp"
+#include "levels/LevelScript.hpp"
 
 using engine::Debug;
 using engine::GameObject;
@@ -61,7 +62,7 @@ void ModeManager::Awake() {
     } else if (FreeRideChosen()) {
         CurrentMode = LevelType::FREERIDE;
     } else if (LevelNumber) {
-        LevelNumber->text = "LEVEL " + std::to_string(PrefKeys::currentLevel.Get() + 1);
+        LevelNumber->text = "LEVEL " + std::to_string(LevelScript::CurrentLevelId() + 1);
         LevelNumber->gameObject()->SetActive(true);
     }
 }

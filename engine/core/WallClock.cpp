@@ -1,5 +1,6 @@
 #include "engine/core/WallClock.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -15,8 +16,11 @@ std::function<std::int64_t()>& Clock() {
 }  // namespace
 
 std::int64_t WallClock::Now() {
-    if (Clock()) return Clock()();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::int64_t now = Clock() ? Clock()()
+                                     : std::chrono::duration_cast<std::chrono::seconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count();
+    return std::clamp<std::int64_t>(now, 0, kLatest);
 }
 
 void WallClock::Set(std::function<std::int64_t()> clock) { Clock() = std::move(clock); }

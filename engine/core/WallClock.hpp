@@ -8,7 +8,10 @@ namespace engine {
 
 class WallClock {
 public:
-    /// Seconds since 1970 by the clock in place.
+    /// The last second a clock here shows (9999-12-31 23:59:59): times read from files are kept
+    /// within 0..kLatest, so that sums and differences of them cannot overflow.
+    static constexpr std::int64_t kLatest = 253'402'300'799;
+    /// Seconds since 1970 by the clock in place, within 0..kLatest.
     static std::int64_t Now();
     /// Puts `clock` in place of the system clock; an empty function puts the system clock back.
     static void Set(std::function<std::int64_t()> clock);

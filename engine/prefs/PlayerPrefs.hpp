@@ -6,17 +6,22 @@
 //     {"LastSelectedCar":{"i":3},"volume":{"f":0.5},"PlayerName":{"s":"ANNA"}}
 // (non-finite floats are written as the strings "NaN", "Infinity", "-Infinity").
 // Every change rewrites the file atomically, so a crash leaves the old or the new file, never a
-// mix. A file that cannot be read or parsed is logged, moved aside to "prefs.json.corrupt", and the
-// store starts empty. The store follows the data folder: when the folder changes, the next call
-// reads the new folder's file.
+// mix. A file that cannot be read or is not JSON is logged, moved aside to "prefs.json.corrupt", and
+// the store starts empty. An entry that does not read is dropped alone, with a warning naming its
+// key; the file as it was is then copied to "prefs.json.corrupt" and rewritten with the good
+// entries. The store follows the data folder: when the folder changes, the next call reads the new
+// folder's file.
 #include <string>
 
 namespace engine {
 
 class PlayerPrefs {
 public:
-    /// The int stored under key; defaultValue when absent or stored as another type.
+    /// The int stored under key; defaultValue when absent or stored as another type (which is
+    /// logged once by key, as the odd values below are, until the key is set again).
     static int GetInt(const std::string& key, int defaultValue = 0);
+    /// As GetInt, brought into lo..hi; a stored value outside it is logged once by key.
+    static int GetIntInRange(const std::string& key, int defaultValue, int lo, int hi);
     /// The float stored under key; defaultValue when absent or stored as another type.
     static float GetFloat(const std::string& key, float defaultValue = 0.f);
     /// The string stored under key; defaultValue when absent or stored as another type.

@@ -1,5 +1,6 @@
 #include "engine/services/DailyRewards.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Debug.hpp"
@@ -11,26 +12,37 @@ namespace engine {
 
 namespace {
 
-std::int64_t ReadSeconds(const char* key) {
+// Seconds stored as text, read into lo..hi: a time or an offset beyond the clock's range would
+// overflow the sums of the clock.
+std::int64_t ReadSeconds(const char* key, std::int64_t lo, std::int64_t hi) {
     const std::string text = PlayerPrefs::GetString(key, "0");
+    std::int64_t seconds = 0;
     try {
-        return std::stoll(text);
+        seconds = std::stoll(text);
     } catch (...) {
         Debug::LogWarning(std::string("DailyRewards: \"") + key + "\" holds no time; it counts as none");
         return 0;
     }
+    const std::int64_t inRange = std::clamp(seconds, lo, hi);
+    if (inRange != seconds)
+        Debug::LogWarning(std::string("DailyRewards: \"") + key + "\" holds " + text + ", outside " +
+                          std::to_string(lo) + ".." + std::to_string(hi) + "; it is read as " +
+                          std::to_string(inRange));
+    return inRange;
 }
 
 }  // namespace
 
 void DailyRewards::Awake() {
     lastReward = PlayerPrefs::GetInt(kLastRewardKey, 0);
-    lastRewardTime = ReadSeconds(kLastClaimTimeKey);
-    debugTime = ReadSeconds(kDebugTimeKey);
+    lastRewardTime = ReadSeconds(kLastClaimTimeKey, 0, WallClock::kLatest);
+    debugTime = ReadSeconds(kDebugTimeKey, -WallClock::kLatest, WallClock::kLatest);
     CheckRewards();
 }
 
-std::int64_t DailyRewards::Now() const { return WallClock::Now() + debugTime; }
+std::int64_t DailyRewards::Now() const {
+    return std::clamp<std::int64_t>(WallClock::Now() + debugTime, 0, WallClock::kLatest);
+}
 
 void DailyRewards::CheckRewards() {
     const int count = static_cast<int>(rewards.size());
@@ -42,8 +54,16 @@ void DailyRewards::CheckRewards() {
         availableReward = 1;
         return;
     }
-    const std::int64_t elapsed = Now() - lastRewardTime;
-    // A clock set back counts as the day of the claim.
+    const std::int64_t now = Now();
+    if (lastRewardTime > now) {
+        // A claim ahead of the clock: the clock was set back. It counts as a claim made now, so the
+        // wait is a day at most, however far ahead the stored time lies.
+        Debug::LogWarning("DailyRewards: the last claim lies " + std::to_string(lastRewardTime - now) +
+                          " s ahead of the clock; it counts as made now");
+        lastRewardTime = now;
+        PlayerPrefs::SetString(kLastClaimTimeKey, std::to_string(lastRewardTime));
+    }
+    const std::int64_t elapsed = now - lastRewardTime;
     if (elapsed < kDay) availableReward = 0;
     else if (elapsed < 2 * kDay) availableReward = lastReward % count + 1;
     else availableReward = 1;
@@ -79,7 +99,7 @@ void DailyRewards::StoreClaimTime() {
 }
 
 void DailyRewards::NextDay() {
-    debugTime += kDay;
+    debugTime = std::min(debugTime + kDay, WallClock::kLatest);
     PlayerPrefs::SetString(kDebugTimeKey, std::to_string(debugTime));
     CheckRewards();
 }

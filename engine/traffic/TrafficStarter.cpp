@@ -24,6 +24,11 @@ constexpr float kPlaceHeight = 0.3f;     // above the lane, so that the wheels s
 constexpr float kStartSpeed = 0.6f;      // of its cruise speed, as it appears
 constexpr float kStuckSeconds = 20.f;    // a car standing this long out of the player's sight goes back
 constexpr int kSpawnsPerUpkeep = 2;
+constexpr int kStartTriesPerCar = 20;   // places tried per car when the traffic starts
+// More cars than any map's lanes can hold; the pool is made at once, so a larger count would
+// only stall the start.
+constexpr int kMaxCars = 256;
+static_assert(kMaxCars <= std::numeric_limits<int>::max() / kStartTriesPerCar);
 
 float FlatDistance(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -62,7 +67,10 @@ void TrafficStarter::StartTraffic(const std::vector<Transform*>& centres, int ca
         if (c) centres_.emplace_back(c);
     run_ = {add, remove, volume, greenSeconds, yellowSeconds};
     runPool_ = std::move(pool);
-    carCount_ = std::max(0, carCount);
+    carCount_ = std::clamp(carCount, 0, kMaxCars);
+    if (carCount_ != carCount)
+        Debug::LogWarning("Traffic: " + std::to_string(carCount) + " cars asked for; starting " +
+                          std::to_string(carCount_));
     started_ = true;
 
     TrafficWaypoints* graph = waypoints.get();
@@ -76,7 +84,7 @@ void TrafficStarter::StartTraffic(const std::vector<Transform*>& centres, int ca
     if (graph) LoadPool(carCount_);
     SnapshotObstacles();
     // The whole pool at once, wherever there is room.
-    TrySpawn(carCount_ * 20);
+    TrySpawn(carCount_ * kStartTriesPerCar);
     upkeepTimer_ = kUpkeepSeconds;
 }
 

@@ -55,6 +55,7 @@ public:
     virtual void InitTrafficNow(int trafficCars, const std::vector<Transform*>& Player);
     /// Starts (or restarts) the traffic: `carCount` cars from `pool` around `centres`, placed within
     /// `add` metres and taken back beyond `remove`. The starter's own fields are left as they are.
+    /// A count below 0 or above 256 is brought into that range, with a warning.
     void StartTraffic(const std::vector<Transform*>& centres, int carCount, std::shared_ptr<TrafficVehiclePool> pool,
                       float add, float remove, float volume, float greenSeconds, float yellowSeconds);
     /// Takes every placed car within `radius` of `point` back into the pool.

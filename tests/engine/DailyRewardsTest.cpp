@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/WallClock.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
@@ -134,4 +135,50 @@ TEST_F(DailyRewardsTest, TheWindowShowsTheDaysAndWhatIsNext) {
     window->Close();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(go->activeSelf());
+}
+
+TEST_F(DailyRewardsTest, StoredTimesAreReadWithinTheClocksRangeAndAClaimAheadWaitsADayAtMost) {
+    struct Case {
+        const char* what;
+        std::string claimTime, debugTime;
+        int available;
+        std::int64_t secondsToNext;
+        const char* warning;
+    };
+    const std::string now_ = std::to_string(now);
+    const Case cases[] = {
+        {"a claim ten hours ahead", std::to_string(now + 10 * kHour), "0", 0, DailyRewards::kDay, "ahead of the clock"},
+        {"a claim near the end of int64", "9000000000000000000", "0", 0, DailyRewards::kDay,
+         "\"DailyRewards.LastClaimTime\" holds 9000000000000000000, outside 0..253402300799"},
+        {"a claim before 1970", "-9223372036854775808", "0", 1, 0, "\"DailyRewards.LastClaimTime\" holds -9223"},
+        {"an offset at the top of int64", now_, "9223372036854775807", 1, 0,
+         "\"DailyRewards.DebugTime\" holds 9223372036854775807"},
+        {"an offset at the bottom of int64", now_, "-9223372036854775808", 0, DailyRewards::kDay,
+         "\"DailyRewards.DebugTime\" holds -9223372036854775808"},
+    };
+    engine.Boot(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::SetInt(DailyRewards::kLastRewardKey, 1);
+        PlayerPrefs::SetString(DailyRewards::kLastClaimTimeKey, c.claimTime);
+        PlayerPrefs::SetString(DailyRewards::kDebugTimeKey, c.debugTime);
+        LogCapture log;
+        DailyRewards* r = Package();
+        EXPECT_EQ(r->availableReward, c.available);
+        EXPECT_EQ(r->SecondsToNextReward(), c.secondsToNext);
+        EXPECT_TRUE(log.Contains(LogType::Warning, c.warning));
+        r->NextDay();  // the sums stay within the clock's range too
+        EXPECT_GE(r->Now(), 0);
+        EXPECT_LE(r->Now(), WallClock::kLatest);
+    }
+
+    // Once counted as made now, the claim stays so: the next start waits no longer.
+    PlayerPrefs::SetInt(DailyRewards::kLastRewardKey, 1);
+    PlayerPrefs::SetString(DailyRewards::kLastClaimTimeKey, std::to_string(now + 1000 * kHour));
+    PlayerPrefs::SetString(DailyRewards::kDebugTimeKey, "0");
+    Package();
+    now += 23 * kHour;
+    EXPECT_EQ(Package()->availableReward, 0);
+    now += kHour;
+    EXPECT_EQ(Package()->availableReward, 2);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "engine/core/Application.hpp"
@@ -123,16 +124,11 @@ TEST_F(PlayerPrefsTest, FailedWriteIsRetriedBySave) {
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 200);
 }
 
-TEST_F(PlayerPrefsTest, CorruptFileIsSetAsideAndStoreStartsEmpty) {
+TEST_F(PlayerPrefsTest, AFileThatIsNotJsonIsSetAsideAndStoreStartsEmpty) {
     const std::string cases[] = {
         "",                               // empty file
         "{\"coins\":{\"i\":1}",           // cut short
         "[1,2]",                          // not an object
-        "{\"coins\":5}",                  // value without its type
-        "{\"coins\":{\"i\":\"5\"}}",      // wrong type under the tag
-        "{\"coins\":{\"i\":9999999999}}", // out of int range
-        "{\"coins\":{\"x\":1}}",          // unknown tag
-        "{\"coins\":{\"i\":1,\"f\":2}}",  // two values
         std::string("\xff\xfe\0garbage", 10),
     };
     for (const auto& bytes : cases) {
@@ -150,6 +146,89 @@ TEST_F(PlayerPrefsTest, CorruptFileIsSetAsideAndStoreStartsEmpty) {
         PlayerPrefs::SetInt("coins", 2);  // the store works on
         PlayerPrefs::Load();
         EXPECT_EQ(PlayerPrefs::GetInt("coins"), 2);
+    }
+}
+
+TEST_F(PlayerPrefsTest, ABadEntryIsDroppedAloneWithOneWarningNamingIt) {
+    struct Case {
+        const char* key;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"volume", R"({"f":"loud"})"},           // a text where a float belongs
+        {"ArrowsButtons", R"({"i":"yes"})"},     // a text where an int belongs
+        {"LastSelectedCar", R"({"i":1.5})"},     // a fraction where an int belongs
+        {"coins", "5"},                          // value without its type
+        {"coins", R"({"i":9999999999})"},        // out of int range
+        {"coins", R"({"x":1})"},                 // unknown tag
+        {"coins", R"({"i":1,"f":2})"},           // two values
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string bytes = std::string(R"({"first":{"i":1},"LastCurrentLevel":{"i":7},")") + c.key +
+                                  "\":" + c.entry + R"(,"PassedLevel_3":{"i":1},"PlayerName":{"s":"ANNA"}})";
+        WriteRaw(bytes);
+        fs::remove(File() + ".corrupt");
+        LogCapture log;
+        PlayerPrefs::Load();
+
+        EXPECT_TRUE(PlayerPrefs::HasKey("first")) << "no first launch again";
+        EXPECT_EQ(PlayerPrefs::GetInt("LastCurrentLevel"), 7);
+        EXPECT_EQ(PlayerPrefs::GetInt("PassedLevel_3"), 1);
+        EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "ANNA");
+        EXPECT_FALSE(PlayerPrefs::HasKey(c.key));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains(LogType::Warning, std::string("\"") + c.key + "\" in " + File()));
+        EXPECT_EQ(ReadFile(File() + ".corrupt"), bytes) << "the file as it was is kept whole";
+
+        log.Clear();
+        PlayerPrefs::Load();  // the next start: the good entries, and nothing to say
+        EXPECT_EQ(PlayerPrefs::GetInt("LastCurrentLevel"), 7);
+        EXPECT_TRUE(log.Entries().empty());
+    }
+}
+
+TEST_F(PlayerPrefsTest, AnEntryOfAnotherTypeReadsAsAbsentAndIsLoggedOnceByKey) {
+    WriteRaw(R"({"LastCurrentLevel":{"f":8.0}})");
+    LogCapture log;
+    PlayerPrefs::Load();
+    EXPECT_TRUE(log.Entries().empty()) << "a well-formed entry is kept";
+    EXPECT_EQ(PlayerPrefs::GetInt("LastCurrentLevel", 0), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("LastCurrentLevel", 0), 0);
+    EXPECT_EQ(log.Count("\"LastCurrentLevel\" holds a float, not an int"), 1);
+    EXPECT_EQ(log.Entries().size(), 1u);
+
+    PlayerPrefs::SetInt("LastCurrentLevel", 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("LastCurrentLevel"), 8);
+    EXPECT_EQ(log.Entries().size(), 1u);
+}
+
+TEST_F(PlayerPrefsTest, AnIntReadInRangeIsClampedWithOneWarning) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        int read;
+        const char* warning;  ///< empty: none
+    };
+    const Case cases[] = {
+        {"below", [] { PlayerPrefs::SetInt("n", -5); }, 0, "\"n\" holds -5, outside 0..12; it is read as 0"},
+        {"above", [] { PlayerPrefs::SetInt("n", std::numeric_limits<int>::max()); }, 12,
+         "\"n\" holds 2147483647, outside 0..12; it is read as 12"},
+        {"inside", [] { PlayerPrefs::SetInt("n", 12); }, 12, ""},
+        {"absent", [] { PlayerPrefs::DeleteKey("n"); }, 3, ""},
+        {"a float", [] { PlayerPrefs::SetFloat("n", 4.f); }, 3, "\"n\" holds a float, not an int"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.store();
+        LogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetIntInRange("n", 3, 0, 12), c.read);
+        EXPECT_EQ(PlayerPrefs::GetIntInRange("n", 3, 0, 12), c.read);
+        if (*c.warning) {
+            EXPECT_EQ(log.Count(c.warning), 1) << "once, however often it is read";
+            EXPECT_TRUE(log.Contains(LogType::Warning, c.warning));
+        }
+        EXPECT_EQ(log.Entries().size(), *c.warning ? 1u : 0u);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -336,4 +337,30 @@ TEST_F(TrafficTest, RemoveVehicleTakesOnePoolCarOrPlacedCarOutOfTheTraffic) {
     starter_->RemoveVehicle(GameObject::Create("Stranger"));
     starter_->RemoveVehicle(nullptr);
     EXPECT_EQ(log.Count("Vehicle not found"), 2);
+}
+
+TEST_F(TrafficTest, ACountNoMapCanHoldIsBroughtIntoRangeWithAWarning) {
+    struct Case {
+        int asked, cars;
+        const char* warning;  ///< empty: none
+    };
+    const Case cases[] = {
+        {2'000'000'000, 256, "Traffic: 2000000000 cars asked for; starting 256"},
+        {std::numeric_limits<int>::max(), 256, "starting 256"},
+        {-3, 0, "Traffic: -3 cars asked for; starting 0"},
+        {4, 4, ""},
+    };
+    Crossing c = BuildCrossing(false);
+    for (TrafficWaypoint& w : c.graph->waypoints) w.spawn = true;
+    starter_->waypoints = c.graph;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.asked);
+        LogCapture log;
+        starter_->StartTraffic({centre_.get()}, k.asked, pool_, 200.f, 200.f, 1.f, 10.f, 3.f);
+        EXPECT_EQ(starter_->trafficCars(), k.cars);
+        EXPECT_GE(starter_->poolCars().size(), static_cast<size_t>(k.cars));
+        EXPECT_LE(starter_->placedCarCount(), k.cars);
+        if (*k.warning) EXPECT_TRUE(log.Contains(LogType::Warning, k.warning));
+        else EXPECT_TRUE(log.Entries().empty());
+    }
 }

@@ -2,10 +2,12 @@
 // the list scrolls to, and that a card (also a reused one) starts the level it shows.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/PrefKeys.hpp"
+#include "engine/core/Debug.hpp"
 #include "engine/core/Scene.hpp"
 #include "garage/BasicListAdapter.hpp"
 #include "tests/garage/GarageFixture.hpp"
@@ -105,4 +107,27 @@ TEST_F(LevelListTest, AReusedCardStartsTheLevelItShowsAndALockedOneNothing) {
     EXPECT_TRUE(PrefKeys::IsOffline.Has());
     Seconds(1.f);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Harbour");
+}
+
+TEST_F(LevelListTest, AStoredLevelNoCareerReachesIsReadIntoTheCatalogueWithOneWarning) {
+    struct Case {
+        int stored;
+        int open;  ///< cards from item 0 on that are not locked
+        const char* warning;
+    };
+    const Case cases[] = {
+        {-5, 2, "\"LastCurrentLevel\" holds -5, outside 0..12; it is read as 0"},
+        {std::numeric_limits<int>::max(), 12, "\"LastCurrentLevel\" holds 2147483647, outside 0..12; it is read as 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PlayerPrefs::DeleteAll();
+        PrefKeys::LastCurrentLevel.Set(c.stored);
+        LogCapture log;
+        Open({-1, ""});
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(State(i).substr(0, 4), i < c.open ? "play" : "lock") << i;
+        EXPECT_EQ(log.Count(c.warning), 1);
+        EXPECT_TRUE(log.Contains(LogType::Warning, c.warning));
+        engine_.reset();
+    }
 }

@@ -255,6 +255,16 @@ TEST_F(LevelSceneTest, ValuesNoLevelCanMeanRefuseTheFileWithItsErrorLine) {
         {"a start far beyond any map", [](auto& d) { d.startPosition.x = 3e38f; }, "startPosition (3e+38, "},
         {"a huge scale", [](auto& d) { d.levelObjects[1].scale = {1, 1e30f, 1}; }, "object 1 (ParkingTarget) scale"},
         {"an object far away", [](auto& d) { d.levelObjects[2].position.z = -2e5f; }, "object 2 (PropCar) position"},
+        {"two billion traffic cars",
+         [](auto& d) {
+             d.isHaveTraffic = true;
+             d.TrafficCars = 2'000'000'000;
+         },
+         "TrafficCars 2000000000 is outside 0..64"},
+        {"one traffic car too many", [](auto& d) { d.TrafficCars = 65; }, "TrafficCars 65 is outside 0..64"},
+        {"a negative traffic count", [](auto& d) { d.TrafficCars = -1; }, "TrafficCars -1 is outside 0..64"},
+        {"more objects than a lot holds", [](auto& d) { d.levelObjects.resize(4097, d.levelObjects[0]); },
+         "levelObjects holds 4097 objects, more than 4096"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,14 +278,17 @@ TEST_F(LevelSceneTest, ValuesNoLevelCanMeanRefuseTheFileWithItsErrorLine) {
         EXPECT_FALSE(loader()->LevelLoaded) << "no countdown, no finish";
         EXPECT_EQ(loader()->levelObjects->childCount(), 0);
         EXPECT_TRUE(HasError(std::string("Levels/Level 12: ") + c.error));
+        EXPECT_EQ(log_.Count("Levels/Level 12"), 1) << "one line per fault";
     }
-    // Rotations of any finite size still mean a direction.
+    // Rotations of any finite size still mean a direction, and 64 traffic cars a busy lot.
     LevelLoaderDataJson d = ThreeCones();
     d.startRotation.y = 3600.f + 90.f;
+    d.TrafficCars = 64;
     WriteLevel(12, d);
     engine_.reset();
     OpenOffline(12);
     EXPECT_TRUE(loader()->LevelLoaded);
+    EXPECT_EQ(loader()->TrafficCars, 64);
 }
 
 TEST_F(LevelSceneTest, OfflineTrafficStartsAroundTheCarBeforeAnyObjectSpawns) {

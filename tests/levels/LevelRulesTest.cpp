@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
+#include "levels/LevelScript.hpp"
 #include "tests/levels/ParkingLevelFixture.hpp"
 
 using namespace parking_test;
@@ -249,6 +252,32 @@ TEST_F(ParkingLevel, RepeatedFinishKeepsTheBestStarsAndCountsTheLevelOnce) {
         EXPECT_EQ(PrefKeys::LastCurrentLevel.Get(), c.expectedLastLevel);
         EXPECT_EQ(PlayerProfile::CompletedLevelsTotal, 6);
         EXPECT_EQ(PlayerProfile::CompletedLevels, 0);
+    }
+}
+
+TEST_F(ParkingLevel, AFinishReadsTheStoredLevelsIntoTheCatalogue) {
+    struct Case {
+        int currentLevel, storedLastLevel;
+        int passedLevel, expectedLastLevel;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {kMax, 3, 11, 12},  // the last level of the catalogue, and no overflow past it
+        {4, kMax, 4, 12},   // one past the catalogue's last level at most
+        {4, -5, 4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.currentLevel) + " " + std::to_string(c.storedLastLevel));
+        PrefKeys::PassedLevel.Delete(c.passedLevel);
+        PrefKeys::currentLevel.Set(c.currentLevel);
+        PrefKeys::LastCurrentLevel.Set(c.storedLastLevel);
+        Boot();
+        auto* catalogue = GameObject::Create("Catalogue")->AddComponent<LevelScript>();
+        catalogue->levels.resize(12);
+        Step();
+        rules->FinishLevel();
+        EXPECT_EQ(PrefKeys::PassedLevel.Get(c.passedLevel), 1);
+        EXPECT_EQ(PrefKeys::LastCurrentLevel.Get(), c.expectedLastLevel);
     }
 }
 

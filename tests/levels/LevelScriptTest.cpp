@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "core/AdsManager.hpp"
@@ -105,6 +106,34 @@ TEST_F(CatalogueTest, NextAfterTheLastLevelReturnsToTheGarage) {
     EXPECT_TRUE(log.Contains("SE ACABO EL JJUEGOooooOOoOoO"));
     engine_->Step(1.f / 60.f);
     EXPECT_EQ(ActiveScene(), "ScreenLoader");
+}
+
+TEST_F(CatalogueTest, ALevelOutsideTheCatalogueIsReadIntoItWithOneWarning) {
+    struct Case {
+        int stored;
+        const char* nextScene;  ///< null: the career is over, back to the garage
+        int currentAfter;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int>::max(), nullptr, std::numeric_limits<int>::max(),
+         "\"currentLevel\" holds 2147483647, outside 0..11; it is read as 11"},
+        {-5, "MapA", 1, "\"currentLevel\" holds -5, outside 0..11; it is read as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LogCapture log;
+        PrefKeys::currentLevel.Set(c.stored);
+        PrefKeys::NextScene.Set("MapB");
+        catalogue_->SetAndLoadNextLevel();
+        EXPECT_EQ(PrefKeys::NextScene.Has(), c.nextScene != nullptr);
+        if (c.nextScene) {
+            EXPECT_EQ(PrefKeys::NextScene.Get(), c.nextScene);
+        }
+        EXPECT_EQ(PrefKeys::currentLevel.Get(), c.currentAfter);
+        EXPECT_EQ(log.Count(c.warning), 1);
+        EXPECT_TRUE(log.Contains(LogType::Warning, c.warning));
+    }
 }
 
 TEST_F(CatalogueTest, ABadMapIndexStopsTheNextLevelWithAnError) {
