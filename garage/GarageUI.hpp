@@ -218,6 +218,8 @@ private:
     void HandOverOnlineWidgets();
     /// A valid car index for `id`: 0 (with a log line) when it is outside the catalogue.
     int CarIndexOrFirst(int id, const char* what) const;
+    /// The stored current car `id` when it is an owned car of the catalogue, else 0 (with a log line).
+    int CurrentCarOrFirst(int id) const;
     /// Replaces the shown car by a new one of `currentID`, with its engine on.
     void SpawnShownCar();
     /// Buy strip for the shown car: select button when owned, lock, price and buy button when not.
