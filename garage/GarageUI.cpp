@@ -48,7 +48,11 @@ void GarageUI::FirstAppOpen() {
     PrefKeys::ArrowsButtons.Set(1);
     if (MusicController* music = MusicController::Instance.get()) music->SetVolume(0.7f);
     const int before = PlayerProfile::PlayerCoins;
-    PlayerProfile::AddCoins(2000);
+    if (!PlayerProfile::AddCoins(2000)) {
+        // Not marked as given, so that the next start gives it again.
+        ShowNotSaved();
+        return;
+    }
     UpdateUICoins(before);
     PrefKeys::first.Set();
 }
