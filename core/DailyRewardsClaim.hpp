@@ -12,6 +12,7 @@ public:
     void ClaimPrize() override;
 
 private:
-    /// Gives a day's reward: coins, or a car (its price in coins when it is owned already).
-    void Deliver(const engine::DailyReward& reward);
+    /// Gives a day's reward: coins, or a car (its price in coins when it is owned already). False
+    /// when it could not be saved and was taken back.
+    bool Deliver(const engine::DailyReward& reward);
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/PlayerProgressFile.hpp"
 #include "engine/core/Application.hpp"
@@ -32,6 +34,13 @@ void RememberGoodFile(const std::string& path, const std::optional<engine::FileS
     }
 }
 
+// The Change under way: how deep it is nested, and what waits for its write.
+struct OpenChange {
+    int depth = 0;
+    std::vector<std::function<void()>> whenSaved;
+};
+OpenChange g_change;
+
 bool IsKnownGood(const std::string& path) {
     return g_goodFile && g_goodFile->path == path && engine::StampOf(path) == g_goodFile->stamp;
 }
@@ -42,6 +51,14 @@ PlayerProgressFile::Values Capture() {
     return v;
 }
 
+// The fields as they are now, each car record a copy of its own.
+PlayerProgressFile::Values Snapshot() {
+    PlayerProgressFile::Values v = Capture();
+    for (auto& entry : v.CarCustomizationData)
+        if (entry.second) entry.second = std::make_shared<PlayerProfile::CarCustomization>(*entry.second);
+    return v;
+}
+
 // Records that a car component may hold keep their identity: same index, same object.
 void MergeCars(PlayerProfile::CarMap& live, const PlayerProfile::CarMap& loaded) {
     for (auto it = live.begin(); it != live.end();) {
@@ -49,7 +66,9 @@ void MergeCars(PlayerProfile::CarMap& live, const PlayerProfile::CarMap& loaded)
     }
     for (const auto& [key, record] : loaded) {
         auto& slot = live[key];
-        if (slot) {
+        if (!record) {
+            slot = nullptr;
+        } else if (slot) {
             *slot = *record;
         } else {
             slot = std::make_shared<PlayerProfile::CarCustomization>(*record);
@@ -91,6 +110,7 @@ std::string PlayerProfile::FilePath() { return engine::Application::persistentDa
 std::string PlayerProfile::BackupPath() { return FilePath() + ".bak"; }
 
 bool PlayerProfile::Save() {
+    if (g_change.depth > 0) return true;
     const std::string path = FilePath();
     const std::string bytes = PlayerProgressFile::Encode(Capture());
     if (IsKnownGood(path)) engine::BackUpFile(path, BackupPath());
@@ -103,6 +123,7 @@ bool PlayerProfile::Save() {
 }
 
 void PlayerProfile::Load() {
+    if (g_change.depth > 0) return;
     const std::string path = FilePath();
     for (int round = 0; round < kLoadRounds; ++round) {
         std::error_code ec;
@@ -130,51 +151,88 @@ void PlayerProfile::Load() {
     engine::Debug::LogError("Player save file could not be repaired; keeping the progress in memory");
 }
 
-void PlayerProfile::AddCoins(int coins) {
-    // Saturates: a balance never wraps past the int range, and never drops below 0.
-    const long long sum = static_cast<long long>(PlayerCoins) + coins;
-    PlayerCoins = static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
-    Save();
-}
-
-void PlayerProfile::AddEXP(int exp) {
-    Exp += exp;
-    if (Exp > 1000) {
-        Exp -= 1000;
-        LevelUp();
+bool PlayerProfile::Change(const std::function<void()>& change) {
+    if (g_change.depth > 0) {
+        change();
+        return true;
     }
-    Save();
+    const PlayerProgressFile::Values before = Snapshot();
+    struct Depth {
+        Depth() { ++g_change.depth; }
+        ~Depth() { --g_change.depth; }
+    };
+    {
+        Depth open;
+        change();
+    }
+    std::vector<std::function<void()>> waiting = std::move(g_change.whenSaved);
+    g_change.whenSaved.clear();
+    if (!Save()) {
+        Apply(before, PlayerProgressFile::kMessages);
+        engine::Debug::LogWarning("The progress that could not be saved was taken back");
+        return false;
+    }
+    for (const auto& action : waiting) action();
+    return true;
 }
 
-void PlayerProfile::LevelUp() {
-    engine::Debug::Log("RANK UP !");
-    Level += 1;
-    Save();
-    if (RankUpHook) RankUpHook();
+void PlayerProfile::WhenSaved(std::function<void()> action) {
+    if (!action) return;
+    if (g_change.depth > 0) {
+        g_change.whenSaved.push_back(std::move(action));
+    } else {
+        action();
+    }
 }
 
-void PlayerProfile::SuccessPark() {
-    engine::Debug::Log("SUCCESS PARK");
-    SuccessParks += 1;
-    Save();
+bool PlayerProfile::AddCoins(int coins) {
+    return Change([coins] {
+        // Saturates: a balance never wraps past the int range, and never drops below 0.
+        const long long sum = static_cast<long long>(PlayerCoins) + coins;
+        PlayerCoins = static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
+    });
 }
 
-void PlayerProfile::FailedPark() {
-    FaildParks += 1;
-    Save();
+bool PlayerProfile::AddEXP(int exp) {
+    return Change([exp] {
+        Exp += exp;
+        if (Exp > 1000) {
+            Exp -= 1000;
+            LevelUp();
+        }
+    });
 }
 
-void PlayerProfile::LevelCompleted() {
-    CompletedLevels += 1;
-    const size_t levels = LevelCountSource ? LevelCountSource() : 0;
-    // An empty or missing catalogue gives no share: 0, never a division by zero in the save.
-    GameProgress = levels == 0 ? 0.0f : static_cast<float>(CompletedLevelsTotal) / static_cast<float>(levels);
-    Save();
+bool PlayerProfile::LevelUp() {
+    return Change([] {
+        engine::Debug::Log("RANK UP !");
+        Level += 1;
+        WhenSaved(RankUpHook);
+    });
 }
 
-void PlayerProfile::SumParkPercent(float value) {
-    ParkPercent = ParkPercent == 0.0f ? value : (ParkPercent + value) * 0.5f;
-    Save();
+bool PlayerProfile::SuccessPark() {
+    return Change([] {
+        engine::Debug::Log("SUCCESS PARK");
+        SuccessParks += 1;
+    });
+}
+
+bool PlayerProfile::FailedPark() {
+    return Change([] { FaildParks += 1; });
+}
+
+bool PlayerProfile::LevelCompleted() {
+    return Change([] {
+        CompletedLevels += 1;
+        const size_t levels = LevelCountSource ? LevelCountSource() : 0;
+        // An empty or missing catalogue gives no share: 0, never a division by zero in the save.
+        GameProgress = levels == 0 ? 0.0f : static_cast<float>(CompletedLevelsTotal) / static_cast<float>(levels);
+    });
+}
+
+bool PlayerProfile::SumParkPercent(float value) {
+    return Change([value] { ParkPercent = ParkPercent == 0.0f ? value : (ParkPercent + value) * 0.5f; });
 }
 
 float PlayerProfile::EstimateTotalProgress() { return GameProgress * 100.0f; }

@@ -63,24 +63,43 @@ public:
     /// catalogue sets it when it starts; while it is empty there are no levels.
     inline static std::function<size_t()> LevelCountSource;
 
+    /// What the player is shown when a purchase or a reward could not be saved and was taken back.
+    static constexpr const char* kNotSavedNotice = "COULD NOT SAVE - TRY AGAIN";
+
     /// Writes all twelve fields to the progress file (crash-safe: the previous file stays whole
     /// until the new one replaces it, and a previous good file is kept as the backup).
-    /// False, with an error logged, when the file could not be written.
+    /// False, with an error logged, when the file could not be written. Inside a Change it only
+    /// returns true: the Change writes.
     static bool Save();
     /// Reads the progress file into the fields; creates it when missing, and on a read error
-    /// restores it from the backup, else rewrites it from the values in memory.
+    /// restores it from the backup, else rewrites it from the values in memory. Nothing inside a
+    /// Change, whose values are newer than the file's.
     static void Load();
 
+    /// Runs `change` as one change of the profile: its saves are held back and the profile is
+    /// written once at its end. True when written. When the write fails, every field takes back
+    /// what it held before (a car record in place, so that a car holding it sees the old values),
+    /// the file keeps the last saved progress, and false is returned. A Change inside another
+    /// joins it: the outermost one writes or takes everything back. `change` must not spawn a
+    /// car (a car's creation reads the file).
+    static bool Change(const std::function<void()>& change);
+    /// Runs `action` once the Change under way is written (at once outside one); never when it is
+    /// taken back.
+    static void WhenSaved(std::function<void()> action);
+
+    // The changing operations below are each one Change: false when it could not be saved and
+    // was taken back.
     /// Adds to the balance, saturating at 0 and at the largest int; then saves.
-    static void AddCoins(int coins);
+    static bool AddCoins(int coins);
     /// Adds XP; above 1000 ranks up once and keeps the rest.
-    static void AddEXP(int exp);
-    static void LevelUp();
-    static void SuccessPark();
-    static void FailedPark();
-    static void LevelCompleted();
+    static bool AddEXP(int exp);
+    /// One rank more; the rank-up screen shows once it is saved.
+    static bool LevelUp();
+    static bool SuccessPark();
+    static bool FailedPark();
+    static bool LevelCompleted();
     /// Running average of the park accuracy (percent); the first park replaces a 0.
-    static void SumParkPercent(float value);
+    static bool SumParkPercent(float value);
     static float EstimateTotalProgress();
     static float GetCurrentEXP();
     static int GetFailedParks();

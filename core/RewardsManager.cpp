@@ -15,25 +15,34 @@ void RewardsManager::Awake() {
     else Destroy(gameObject());
 }
 
-void RewardsManager::CarUnlockReward(int CarId) {
+bool RewardsManager::CarUnlockReward(int CarId) {
     GarageUI* garage = GarageUI::instance.get();
     CarCustomize* shown = garage ? garage->ShownCar() : nullptr;
     if (!shown) {
         Debug::LogError("RewardsManager: car " + std::to_string(CarId) + " cannot be given: no car is on show");
-        return;
+        return true;
     }
-    shown->BuyCarByID(CarId);
+    if (!shown->BuyCarByID(CarId)) {
+        garage->ShowNotSaved();
+        return false;
+    }
     if (MusicController* music = MusicController::Instance.get()) music->Final();
     garage->SelectCar(CarId);
     garage->ShowNotification("CHECK YOUR NEW CAR!");
+    return true;
 }
 
-void RewardsManager::RewardsCoins(int coins) {
+bool RewardsManager::RewardsCoins(int coins) {
     Debug::Log("coins reward" + std::to_string(coins));
-    PlayerProfile::AddCoins(coins);
+    GarageUI* garage = GarageUI::instance.get();
+    if (!PlayerProfile::AddCoins(coins)) {
+        if (garage) garage->ShowNotSaved();
+        return false;
+    }
     StartCoroutine(AddCoinsDelayed(coins, 1.5f));
     if (MusicController* music = MusicController::Instance.get()) music->Buy();
-    if (GarageUI* garage = GarageUI::instance.get()) garage->ShowNotification("COINS ADDED! ENJOY");
+    if (garage) garage->ShowNotification("COINS ADDED! ENJOY");
+    return true;
 }
 
 Routine RewardsManager::AddCoinsDelayed(int coins, float delay) {

@@ -14,10 +14,12 @@ public:
     inline static engine::Ref<RewardsManager> Instance;
 
     void Awake() override;
-    /// Car `CarId` becomes owned and the garage shows it, with "CHECK YOUR NEW CAR!".
-    void CarUnlockReward(int CarId);
+    /// Car `CarId` becomes owned and the garage shows it, with "CHECK YOUR NEW CAR!". False, with
+    /// the garage's not-saved notice and nothing given, when it could not be saved.
+    bool CarUnlockReward(int CarId);
     /// Adds `coins` (saved at once), and 1.5 s later counts the coin display up to the new balance.
-    void RewardsCoins(int coins);
+    /// False, with the garage's not-saved notice and nothing given, when it could not be saved.
+    bool RewardsCoins(int coins);
     /// Waits `delay` seconds, then counts the coin display from the balance before the reward.
     engine::Routine AddCoinsDelayed(int coins, float delay);
 };

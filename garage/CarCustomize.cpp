@@ -31,6 +31,7 @@ Color Opaque(float r, float g, float b) { return {r, g, b, 1.f}; }
 
 float Floored(float channel) { return std::max(channel, CarCustomize::kLeastChannel); }
 
+// Played through WhenSaved: inside a payment, only once the payment is saved.
 void BuySound() {
     if (MusicController* music = MusicController::Instance.get()) music->Buy();
 }
@@ -456,7 +457,7 @@ void CarCustomize::SetWheelColor(Color color) {
 void CarCustomize::BuyTires(int id) {
     if (!UsableWheel(id)) return;
     LastTires = id;
-    BuySound();
+    PlayerProfile::WhenSaved(BuySound);
     if (SettedData) {
         SettedData->LastTires = id;
         SettedData->TiresID = id;
@@ -499,7 +500,7 @@ void CarCustomize::SetSpoiler(int id) {
 }
 
 void CarCustomize::BuySpoiler(int id) {
-    BuySound();
+    PlayerProfile::WhenSaved(BuySound);
     engine::Debug::Log("BOUTGH SPOILER ID " + std::to_string(id));
     LastSpoiler = id;
     if (SettedData) {
@@ -566,35 +567,48 @@ bool CarCustomize::IsTiresOwned() const { return CheckTireOwned(LastTires); }
 
 bool CarCustomize::IsSpoilerOwned() const { return CheckSpoilerOwned(LastSpoiler); }
 
-void CarCustomize::BuyCar() {
-    if (!SettedData) SettedData = std::make_shared<Record>();
-    // A car model keeps a record of its own: the stored one is a copy of it.
-    PlayerProfile::CarCustomizationData[CarID] = SpawnedCar() ? SettedData : std::make_shared<Record>(*SettedData);
-    Save();
+bool CarCustomize::BuyCar() {
+    return PlayerProfile::Change([this] {
+        if (!SettedData) SettedData = std::make_shared<Record>();
+        // A car model keeps a record of its own: the stored one is a copy of it.
+        PlayerProfile::CarCustomizationData[CarID] = SpawnedCar() ? SettedData : std::make_shared<Record>(*SettedData);
+        Save();
+    });
 }
 
-void CarCustomize::BuyCarByID(int ID) {
-    if (CheckCarOwned(ID)) return;
-    PlayerProfile::CarCustomizationData[ID] = std::make_shared<Record>();
-    engine::Debug::Log("BOUGHT " + std::to_string(ID) + "CAR by Reward");
-    Save();
+bool CarCustomize::BuyCarByID(int ID) {
+    if (CheckCarOwned(ID)) return true;
+    return PlayerProfile::Change([this, ID] {
+        PlayerProfile::CarCustomizationData[ID] = std::make_shared<Record>();
+        engine::Debug::Log("BOUGHT " + std::to_string(ID) + "CAR by Reward");
+        Save();
+    });
 }
 
-void CarCustomize::ForcedBuyCar() {
-    if (!CheckCarOwned()) BuyCar();
+bool CarCustomize::ForcedBuyCar() { return CheckCarOwned() || BuyCar(); }
+
+bool CarCustomize::UpgradeEngine() {
+    return PlayerProfile::Change([this] {
+        if (SettedData) ++SettedData->engine;
+        Save();
+    });
 }
 
-void CarCustomize::UpgradeEngine() {
-    if (SettedData) ++SettedData->engine;
-    Save();
+bool CarCustomize::UpgradeBrake() {
+    return PlayerProfile::Change([this] {
+        if (SettedData) ++SettedData->brake;
+        Save();
+    });
 }
 
-void CarCustomize::UpgradeBrake() {
-    if (SettedData) ++SettedData->brake;
-    Save();
-}
-
-void CarCustomize::Save() {
+bool CarCustomize::Save() {
     if (SpawnedCar() && SettedData && CheckCarOwned()) PlayerProfile::CarCustomizationData[CarID] = SettedData;
-    PlayerProfile::Save();
+    return PlayerProfile::Save();
+}
+
+void CarCustomize::PutBack(const Unsaved& kept) {
+    DefaultColor = kept.DefaultColor;
+    TintColor = kept.TintColor;
+    LastTires = kept.LastTires;
+    LastSpoiler = kept.LastSpoiler;
 }

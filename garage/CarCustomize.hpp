@@ -140,17 +140,27 @@ public:
     void SetPlateType(bool isEUPlate);
     void SavePlateTextAndType(int type, const std::string& text);
 
-    // Ownership and upgrades.
+    // Ownership and upgrades: each false when it could not be saved and was taken back.
     /// Makes CarID owned with this car's record; saves. The caller checks it is not owned yet.
-    void BuyCar();
+    bool BuyCar();
     /// A car given as a reward: `ID` becomes owned with a new record; nothing when owned already.
-    void BuyCarByID(int ID);
+    bool BuyCarByID(int ID);
     /// BuyCar when CarID is not owned yet.
-    void ForcedBuyCar();
-    void UpgradeEngine();
-    void UpgradeBrake();
-    /// On a spawned car of an owned index, puts this record under its index; then saves the profile.
-    void Save();
+    bool ForcedBuyCar();
+    bool UpgradeEngine();
+    bool UpgradeBrake();
+    /// On a spawned car of an owned index, puts this record under its index; then saves the
+    /// profile (false when it could not be written).
+    bool Save();
+
+    /// What a garage purchase changes on this object besides the record, so that a purchase that
+    /// could not be saved can put it back.
+    struct Unsaved {
+        engine::Color DefaultColor, TintColor;
+        int LastTires = 0, LastSpoiler = 0;
+    };
+    Unsaved KeepUnsaved() const { return {DefaultColor, TintColor, LastTires, LastSpoiler}; }
+    void PutBack(const Unsaved& kept);
     bool CheckCarOwned(int id) const;
     bool CheckCarOwned() const;
     bool CheckTireOwned(int id) const;

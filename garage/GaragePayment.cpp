@@ -9,6 +9,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/NumberFormat.hpp"
 #include "engine/core/Time.hpp"
+#include "garage/CarCustomize.hpp"
 #include "garage/GarageUI.hpp"
 
 using namespace engine;
@@ -26,12 +27,26 @@ bool GarageUI::CheckCoins(int value, const std::function<void()>& record) {
         return false;
     }
     const int before = PlayerProfile::PlayerCoins;
-    PlayerProfile::PlayerCoins = before - value;
-    if (record) record();
-    PlayerProfile::Save();
+    Ref<CarCustomize> car(ShownCar());
+    const CarCustomize::Unsaved kept = car ? car->KeepUnsaved() : CarCustomize::Unsaved{};
+    const bool saved = PlayerProfile::Change([&] {
+        PlayerProfile::PlayerCoins = before - value;
+        if (record) record();
+    });
+    if (!saved) {
+        // The coins and the item are back as they were; the shown car keeps only its preview.
+        if (car) car->PutBack(kept);
+        ShowNotSaved();
+        return false;
+    }
     UpdateUICoins(before);
     if (music) music->Buy();
     return true;
+}
+
+void GarageUI::ShowNotSaved() {
+    if (MusicController* music = MusicController::Instance.get()) music->BuyFail();
+    ShowNotification(PlayerProfile::kNotSavedNotice);
 }
 
 void GarageUI::UpdateUICoins(int oldCoins) {

@@ -48,7 +48,11 @@ void GarageUI::FirstAppOpen() {
     PrefKeys::ArrowsButtons.Set(1);
     if (MusicController* music = MusicController::Instance.get()) music->SetVolume(0.7f);
     const int before = PlayerProfile::PlayerCoins;
-    PlayerProfile::AddCoins(2000);
+    if (!PlayerProfile::AddCoins(2000)) {
+        // Not marked as given, so that the next start gives it again.
+        ShowNotSaved();
+        return;
+    }
     UpdateUICoins(before);
     PrefKeys::first.Set();
 }
@@ -63,8 +67,8 @@ void GarageUI::Start() {
     totalSpoilers = spoilers ? static_cast<int>(spoilers->spoilerls.size()) : 0;
 
     const int stored = PrefKeys::LastSelectedCar.Get();
-    currentID = CarIndexOrFirst(stored, "LastSelectedCar");
-    // The level loader reads the same key: it must name a car that exists.
+    currentID = CurrentCarOrFirst(stored);
+    // The level loader reads the same key: it must name a car that exists and is the player's.
     if (currentID != stored && CarCount() > 0) PrefKeys::LastSelectedCar.Set(currentID);
     SpawnShownCar();
     CarCustomize* car = ShownCar();
@@ -158,6 +162,16 @@ int GarageUI::CarIndexOrFirst(int id, const char* what) const {
     if (id >= 0 && id < CarCount()) return id;
     Debug::LogWarning(std::string(what) + " " + std::to_string(id) + " is not in the car catalogue; car 0 is shown");
     return 0;
+}
+
+int GarageUI::CurrentCarOrFirst(int id) const {
+    const int inCatalogue = CarIndexOrFirst(id, "LastSelectedCar");
+    // Preferences that outlived their progress file may name a car the player no longer owns.
+    if (inCatalogue == id && id != 0 && !PlayerProfile::IsCarOwned(id)) {
+        Debug::LogWarning("LastSelectedCar " + std::to_string(id) + " is not an owned car; car 0 is shown");
+        return 0;
+    }
+    return inCatalogue;
 }
 
 void GarageUI::SpawnShownCar() {

@@ -150,8 +150,11 @@ public:
     // Payment, count-ups and banner (GaragePayment.cpp).
     /// Pays `value` coins: false (with "NOT ENOUGH MONEY") when the balance is short or the price
     /// negative. Paid, `record` runs before the save, so that the item and the payment reach the
-    /// progress file together.
+    /// progress file together. When that save fails, the payment and the item are taken back,
+    /// the banner says so, and false is returned.
     bool CheckCoins(int value, const std::function<void()>& record = {});
+    /// The refused sound and the banner's notice that a purchase or reward could not be saved.
+    void ShowNotSaved();
     /// Counts the coin text from `oldCoins` to the balance in 0.5 s.
     void UpdateUICoins(int oldCoins);
     engine::Routine CountToCoins(float from, float target, engine::Text* scoreText, float timeTarget, bool isK,
@@ -218,6 +221,8 @@ private:
     void HandOverOnlineWidgets();
     /// A valid car index for `id`: 0 (with a log line) when it is outside the catalogue.
     int CarIndexOrFirst(int id, const char* what) const;
+    /// The stored current car `id` when it is an owned car of the catalogue, else 0 (with a log line).
+    int CurrentCarOrFirst(int id) const;
     /// Replaces the shown car by a new one of `currentID`, with its engine on.
     void SpawnShownCar();
     /// Buy strip for the shown car: select button when owned, lock, price and buy button when not.

@@ -301,7 +301,8 @@ Routine CanvasManager::FinishLevelCo(int coins, int exp, int time) {
         co_await WaitForSeconds{0.3f};
     }
 
-    co_await CountTo(coins, FinishCoins.get(), 1.f);
+    if (rewardsNotSaved_) ShowNotSaved();
+    else co_await CountTo(coins, FinishCoins.get(), 1.f);
     co_await CountTo(time * 2, FinishTime.get(), 0.3f);
     co_await CountTo(exp, FinishExp.get(), 0.5f);
     co_await WaitForSeconds{3.f};
@@ -396,15 +397,28 @@ void CanvasManager::Rewardsx2() {
     });
 }
 
+void CanvasManager::RewardsNotSaved() { rewardsNotSaved_ = true; }
+
+void CanvasManager::ShowNotSaved() {
+    if (FinishCoins) FinishCoins->text = PlayerProfile::kNotSavedNotice;
+}
+
 void CanvasManager::x2Rewards() {
     if (x2Credited_) return;
     LevelManager* rules = LevelManager::instance.get();
     const int coins = rules ? rules->TempCoins : 0;
     const int xp = rules ? rules->TempXP : 0;
-    // What the screen shows doubled is what the player owns: the level credited one award each.
+    // What the screen shows doubled is what the player owns: the level credited one award each,
+    // and an award that was never saved is not doubled.
+    const bool saved = !rewardsNotSaved_ && PlayerProfile::Change([coins, xp] {
+        if (coins != 0) PlayerProfile::AddCoins(coins);
+        if (xp != 0) PlayerProfile::AddEXP(xp);
+    });
+    if (!saved) {
+        ShowNotSaved();
+        return;
+    }
     x2Credited_ = true;
-    if (coins != 0) PlayerProfile::AddCoins(coins);
-    if (xp != 0) PlayerProfile::AddEXP(xp);
 
     if (Panels.size() > kFinishPanel && Panels[kFinishPanel])
         DOScale(Panels[kFinishPanel]->transform(), 1.f, 0.4f)->SetEase(Ease::InOutQuad)->SetDelay(0.1f);

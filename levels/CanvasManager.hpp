@@ -92,7 +92,12 @@ public:
     /// Shows the rank-up badge during the level finish.
     void OnLevelUp();
     void Rewardsx2();
+    /// Doubles the level's awards; an award that could not be saved is not doubled, and the coin
+    /// line says so.
     void x2Rewards();
+    /// The level's awards could not be saved and were taken back: the result sequence shows the
+    /// not-saved notice in the coin line instead of counting them, and nothing is doubled.
+    void RewardsNotSaved();
 
     /// The text a decimal count-up shows for a value, in its number form.
     static std::string CountText(float value, bool isK, bool isPercent, bool isXP);
@@ -100,5 +105,8 @@ public:
 private:
     /// Points the main camera's orbit camera at the player's car instead of the chase camera.
     void FollowCarWithOrbitCamera();
+    /// Puts the not-saved notice in the coin line.
+    void ShowNotSaved();
     bool x2Credited_ = false;  // the doubled reward of this finished level has been paid
+    bool rewardsNotSaved_ = false;
 };

@@ -163,23 +163,30 @@ void LevelManager::FinishLevel() {
     if (PrefKeys::XpMultiplier.Has()) TempXP *= 2;
 
     const int secondsLeft = WholeSeconds(timer);
-    PlayerProfile::AddEXP(TempXP);
-    PlayerProfile::AddCoins(TempCoins);
-    PlayerProfile::AddCoins(2 * secondsLeft);
-    PlayerProfile::SuccessPark();
-
     const int level = LevelScript::CurrentLevelId();
-    // One past the highest level finished: a first finish of a later level must not record 1.
-    PrefKeys::LastCurrentLevel.Set(std::max(LevelScript::LastCurrentLevel(), level + 1));
-
-    if (CanvasManager::instance) StartCoroutine(CanvasManager::instance->FinishLevelCo(TempCoins, TempXP, secondsLeft));
-
-    if (PrefKeys::PassedLevel.Get(level) == 0) {
+    const bool firstPass = PrefKeys::PassedLevel.Get(level) == 0;
+    // The awards and a first pass reach the progress file together, or none of them does.
+    const bool saved = PlayerProfile::Change([&] {
+        PlayerProfile::AddEXP(TempXP);
+        PlayerProfile::AddCoins(TempCoins);
+        PlayerProfile::AddCoins(2 * secondsLeft);
+        PlayerProfile::SuccessPark();
+        if (!firstPass) return;
         PlayerProfile::CompletedLevelsTotal += 1;
         PlayerProfile::Save();
         PlayerProfile::LevelCompleted();
-        PrefKeys::PassedLevel.Set(level, 1);
+    });
+
+    // One past the highest level finished: a first finish of a later level must not record 1.
+    PrefKeys::LastCurrentLevel.Set(std::max(LevelScript::LastCurrentLevel(), level + 1));
+
+    if (CanvasManager* hud = CanvasManager::instance.get()) {
+        if (!saved) hud->RewardsNotSaved();
+        StartCoroutine(saved ? hud->FinishLevelCo(TempCoins, TempXP, secondsLeft) : hud->FinishLevelCo(0, 0, 0));
     }
+
+    // A first pass taken back is a first pass again next time.
+    if (firstPass && saved) PrefKeys::PassedLevel.Set(level, 1);
     PrefKeys::StarsLevel.Set(level, std::max(starsCount, PrefKeys::StarsLevel.Get(level)));
 }
 

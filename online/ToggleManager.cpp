@@ -22,12 +22,20 @@ std::string ToggleManager::ShareText(const std::string& room, const std::string&
 
 void ToggleManager::Start() { SetPublic(); }
 
+VornickNetworkManager* ToggleManager::Network() {
+    GarageUI* garage = GarageUI::instance.get();
+    return garage ? garage->vornickNetworkManager.get() : nullptr;
+}
+
 void ToggleManager::Tint(const Color& privateColor, const Color& publicColor) {
     if (Image* image = Private ? Private->GetComponent<Image>() : nullptr) image->color = privateColor;
     if (Image* image = Public ? Public->GetComponent<Image>() : nullptr) image->color = publicColor;
 }
 
 void ToggleManager::SetPublic() {
+    // The network manager outlives the garage: a room chosen private on an earlier visit must not
+    // make this one private while the creator shows PUBLIC.
+    if (VornickNetworkManager* network = Network()) network->IsPublicRoom = true;
     if (Room) Room->SetText(PrefKeys::PlayerName.Get());
     Show(PrivateGo, false);
     Tint(OnColor, OffColor);
@@ -35,6 +43,7 @@ void ToggleManager::SetPublic() {
 }
 
 void ToggleManager::SetPrivate() {
+    if (VornickNetworkManager* network = Network()) network->IsPublicRoom = false;
     Show(PrivateGo, true);
     Tint(OffColor, OnColor);
     Show(ShareRoomDetails, true);

@@ -8,6 +8,8 @@
 #include "engine/core/Math.hpp"
 #include "engine/ui/Widgets.hpp"
 
+class VornickNetworkManager;
+
 class ToggleManager : public engine::Behaviour {
 public:
     ENGINE_COMPONENT(ToggleManager)
@@ -19,8 +21,11 @@ public:
     engine::Ref<engine::GameObject> ShareRoomDetails;  ///< the share and copy group
     engine::Ref<engine::InputField> Room, Pass;
 
+    /// Opens on PUBLIC.
     void Start() override;
+    /// Shows the public choice and makes the room to be created public.
     void SetPublic();
+    /// Shows the password and the share group and makes the room to be created private.
     void SetPrivate();
     void ShareRoomDetailsNow();
     void CopyToClipBoard();
@@ -29,5 +34,7 @@ public:
     static std::string ShareText(const std::string& room, const std::string& pass);
 
 private:
+    /// The garage's network manager, or null.
+    static VornickNetworkManager* Network();
     void Tint(const engine::Color& privateColor, const engine::Color& publicColor);
 };

@@ -12,6 +12,7 @@
 namespace engine {
 namespace {
 long g_failAfter = -1;
+bool g_diskFull = false;
 bool g_flush = true;
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -80,9 +81,16 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 void FailNextAtomicWriteAfter(long bytes) { g_failAfter = bytes; }
 
+void SimulateFullDisk(bool full) { g_diskFull = full; }
+
 void SetAtomicWriteFlush(bool flush) { g_flush = flush; }
 
 bool BackUpFile(const std::string& path, const std::string& backupPath) {
+    // A rename between two links of one file does nothing and leaves its source behind: a backup
+    // that is already this very file needs no new link.
+    const auto source = StampOf(path);
+    const auto backup = StampOf(backupPath);
+    if (source && backup && source->device == backup->device && source->inode == backup->inode) return true;
     const std::string tmp = backupPath + ".tmp";
     std::remove(tmp.c_str());
     if (::link(path.c_str(), tmp.c_str()) == 0) {
@@ -99,7 +107,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok;
-    if (g_failAfter >= 0) {
+    if (g_diskFull) {
+        ok = false;
+    } else if (g_failAfter >= 0) {
         size_t cut = std::min(bytes.size(), static_cast<size_t>(g_failAfter));
         g_failAfter = -1;
         WriteAll(fd, bytes.data(), cut);

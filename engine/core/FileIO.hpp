@@ -46,4 +46,8 @@ void SetAtomicWriteFlush(bool flush);
 /// as a full disk or a kill would leave it. Reset to -1 after it fires.
 void FailNextAtomicWriteAfter(long bytes);
 
+/// Test hook: while `full` is true every atomic write fails as on a full disk (nothing of the new
+/// bytes lands, the old file stays). Links, renames and reads still work.
+void SimulateFullDisk(bool full);
+
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <limits>
 
 #include "core/PlayerProfile.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/FileIO.hpp"
 #include "levels/CanvasManager.hpp"
 #include "levels/LevelScript.hpp"
 #include "tests/core/ProfileTestSupport.hpp"
@@ -179,4 +182,60 @@ TEST_F(PlayerProfileOps, CoinsSaturateInsteadOfWrappingOrGoingNegative) {
         EXPECT_EQ(P::PlayerCoins, c.after);
         EXPECT_EQ(SavedValues().PlayerCoins, c.after);
     }
+}
+
+// A full disk: every changing operation is taken back whole, a record a car holds included (in
+// place), the file keeps the last saved progress and the rank-up screen never shows. Once the disk
+// has room again the same operation is saved.
+TEST_F(PlayerProfileOps, AChangeThatCannotBeSavedIsTakenBackWhole) {
+    struct Case {
+        const char* what;
+        int rankUps;  ///< once saved
+        std::function<bool()> change;
+    };
+    const Case cases[] = {
+        {"coins", 0, [] { return P::AddCoins(500); }},
+        {"XP with a rank-up", 1, [] { return P::AddEXP(400); }},  // 700 + 400
+        {"a rank", 1, [] { return P::LevelUp(); }},
+        {"a success park", 0, [] { return P::SuccessPark(); }},
+        {"a failed park", 0, [] { return P::FailedPark(); }},
+        {"a completed level", 0, [] { return P::LevelCompleted(); }},
+        {"the park accuracy", 0, [] { return P::SumParkPercent(40); }},
+        {"a record changed, a car added and one removed, with saves inside", 0, [] {
+             return P::Change([] {
+                 P::CarCustomizationData.at(1)->OwnedSpoilers.push_back(3);
+                 P::Save();
+                 P::CarCustomizationData[3] = std::make_shared<P::CarCustomization>();
+                 P::CarCustomizationData.erase(0);
+                 P::AddCoins(-100);
+             });
+         }},
+    };
+    const auto hud = P::RankUpHook;
+    int rankUps = 0;
+    P::RankUpHook = [&] { ++rankUps; };
+    const PlayerProgressFile::Values before = ProgressFixtureValues("two-cars.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetProfile(before);
+        ASSERT_TRUE(P::Save());
+        const auto held = P::CarCustomizationData.at(1);
+        const std::string file = engine::ReadFile(P::FilePath()).value_or("");
+
+        engine::SimulateFullDisk(true);
+        LogCapture log;
+        EXPECT_FALSE(c.change());
+        EXPECT_TRUE(log.Contains("taken back"));
+        ExpectSameValues(ProfileNow(), before);
+        EXPECT_EQ(P::CarCustomizationData.at(1), held) << "the record a car holds stays that record";
+        EXPECT_EQ(engine::ReadFile(P::FilePath()).value_or(""), file);
+        EXPECT_EQ(rankUps, 0);
+
+        engine::SimulateFullDisk(false);
+        EXPECT_TRUE(c.change());
+        EXPECT_NE(engine::ReadFile(P::FilePath()).value_or(""), file) << "saved once there is room";
+        EXPECT_EQ(rankUps, c.rankUps);
+        rankUps = 0;
+    }
+    P::RankUpHook = hud;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -311,6 +312,28 @@ TEST_F(ProgressFile, ASaveCutShortLeavesThePreviousProgress) {
         EXPECT_FALSE(log.Contains(kRetry));
         ExpectSameValues(ProfileNow(), before);
     }
+}
+
+// Saves on a full disk, with the file read again between them (a car created, a new start): each
+// save backs up the main file first, which after the first failure is already the backup. Nothing
+// but the two files is left in the folder, both the last good save.
+TEST_F(ProgressFile, SavesOnAFullDiskLeaveOnlyTheLastGoodFileAndItsBackup) {
+    SetProfile(ProgressFixtureValues("two-cars.json"));
+    ASSERT_TRUE(P::Save());
+    const std::string good = engine::ReadFile(P::FilePath()).value_or("");
+    engine::SimulateFullDisk(true);
+    for (int i = 0; i < 3; ++i) {
+        P::PlayerCoins += 1;
+        EXPECT_FALSE(P::Save()) << i;
+        P::Load();
+    }
+    engine::SimulateFullDisk(false);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"PlayerProgress.bin", "PlayerProgress.bin.bak"}));
+    EXPECT_EQ(engine::ReadFile(P::FilePath()).value_or(""), good);
+    EXPECT_EQ(engine::ReadFile(P::BackupPath()).value_or(""), good);
 }
 
 TEST_F(ProgressFile, LoadUpdatesHeldRecordsInPlace) {

@@ -143,6 +143,7 @@ protected:
     }
     void TearDown() override {
         engine::FailNextAtomicWriteAfter(-1);
+        engine::SimulateFullDisk(false);
         ResetProfile();
     }
 

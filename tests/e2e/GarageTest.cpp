@@ -246,6 +246,37 @@ TEST(Garage, IndicesOutsideTheCataloguesFallBackWithOneLogLine) {
     EXPECT_EQ(e2e::PrefsAfter(r)["LastSelectedCar"]["i"], 0);
 }
 
+// Preferences that name a car of the catalogue the progress file does not own (a progress file
+// lost while the preferences stayed): the garage shows car 0 to drive, as for an index outside the
+// catalogue, rewrites the key and says so once.
+TEST(Garage, ACarNotOwnedIsNeverTheCarToDrive) {
+    struct Case {
+        const char* what;
+        bool progressKept;
+        int stored;
+    };
+    const Case cases[] = {{"car 2 was never bought", true, 2}, {"the progress file was lost", false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Result r = e2e::FreshData();
+        if (c.progressKept) WriteProgress(r, Returning(500));
+        WritePrefs(r, R"({"first":{"i":1},"LastSelectedCar":{"i":)" + std::to_string(c.stored) + "}}");
+        e2e::RunIn(r, "seconds 1\n"
+                      "expect GarageCanvas/Info/ModelName \"Kiro Hatch\"\n"
+                      "expect GarageCanvas/Drive DRIVE\n"
+                      "hidden GarageCanvas/Buy\n");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string warning = "LastSelectedCar " + std::to_string(c.stored) + " is not an owned car";
+        EXPECT_EQ(Count(r.output, warning), 1u) << r.output;
+        EXPECT_EQ(e2e::PrefsAfter(r)["LastSelectedCar"]["i"], 0);
+        EXPECT_TRUE(ProgressAfter(r).CarCustomizationData.count(0)) << "car 0 is the player's";
+
+        e2e::RunIn(r, "seconds 1\nexpect GarageCanvas/Drive DRIVE\n");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(Count(r.output, warning), 0u) << "the key was rewritten";
+    }
+}
+
 TEST(Garage, TestDriveOfTheShownCarEndsInTheCityAndComesBack) {
     e2e::Result r = e2e::RunGame(
         "seconds 1\n"

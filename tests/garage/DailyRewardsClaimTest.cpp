@@ -137,3 +137,45 @@ TEST_F(DailyRewardsClaimTest, ACarOwnedAlreadyPaysItsPriceAndACarNotInTheCatalog
         LocalNotifications::CancelAllPending();
     }
 }
+
+// A full disk: the day's reward is taken back and says so, with no reminder and no count-up, and
+// the day stays to be claimed; once there is room the same claim gives it.
+TEST_F(DailyRewardsClaimTest, ARewardThatCannotBeSavedIsNotGivenAndTheDayStaysToClaim) {
+    struct Case {
+        const char* what;
+        DailyReward reward;
+        const char* given;  ///< the banner once it is given
+    };
+    const Case cases[] = {
+        {"coins", {"COINS", 500, "", 0}, "COINS ADDED! ENJOY"},
+        {"a car", {"NEW CAR", 3000, "", 2}, "YOUR REWARD IS READY!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DailyRewardsClaim& claim = Open(c.reward);
+        const int coins = P::PlayerCoins;
+        const std::string coinText = Garage().Coins->text;
+        AudioLog::Clear();
+        SimulateFullDisk(true);
+        claim.ClaimPrize();
+        SimulateFullDisk(false);
+        EXPECT_EQ(P::PlayerCoins, coins);
+        EXPECT_FALSE(P::IsCarOwned(2));
+        EXPECT_EQ(Banner(), P::kNotSavedNotice);
+        EXPECT_EQ(Garage().currentID, 0) << "no car shown as given";
+        EXPECT_EQ(AudioLog::Count("Final") + AudioLog::Count("Buy"), 0);
+        EXPECT_EQ(claim.availableReward, 1) << "still to be claimed";
+        EXPECT_TRUE(LocalNotifications::Pending().empty());
+        Seconds(2.2f);
+        EXPECT_EQ(Garage().Coins->text, coinText) << "no count-up";
+
+        claim.ClaimPrize();
+        EXPECT_EQ(Banner(), c.given);
+        EXPECT_EQ(claim.availableReward, 0);
+        EXPECT_EQ(LocalNotifications::Pending().size(), 1u);
+        engine_.reset();
+        ResetProfile();
+        PlayerPrefs::DeleteAll();
+        LocalNotifications::CancelAllPending();
+    }
+}

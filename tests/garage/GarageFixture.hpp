@@ -22,6 +22,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
+        engine::SimulateFullDisk(false);
         ResetProfile();
     }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/FileIO.hpp"
@@ -16,6 +21,18 @@ namespace {
 std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : "(none)"; }
 
 std::string FileNow() { return engine::ReadFile(P::FilePath()).value_or(""); }
+
+std::string Banner(GarageUI& g) { return g.Notification->GetComponentInChildren<engine::Text>()->text; }
+
+/// The temporary files left in `dir`.
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tmp") != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -146,4 +163,63 @@ TEST_F(GaragePanelsTest, APlatePreviewEndsWithThePlatePanel) {
     EXPECT_TRUE(plate->IsEuPlate);
     EXPECT_EQ(plate->Texts[0]->text, "Q-MRK");
     EXPECT_EQ(P::CarCustomizationData[0]->PlateType, 0);
+}
+
+// A full disk: every purchase of the garage is taken back (coins, item, the shown car's own
+// fields), the banner says it could not be saved, and nothing claims success: no success notice,
+// no purchase sound, no coin count-down. The panel stays open on its preview, to try again.
+TEST_F(GaragePanelsTest, APurchaseThatCannotBeSavedIsTakenBackAndSaysSo) {
+    struct Case {
+        const char* what;
+        GarageUI::BuyMode mode;
+        std::function<void(GarageUI&)> choose;
+    };
+    const Case cases[] = {
+        {"paint", GarageUI::BuyMode::paint, [](GarageUI& g) { g.OpenPaintStore(); g.ApplyTempColor({0.1f, 0.9f, 0.2f}); }},
+        {"tint", GarageUI::BuyMode::tint, [](GarageUI& g) { g.OpenGlassTint(); g.ApplyGlassColor({0.2f, 0.2f, 0.9f}); }},
+        {"plate", GarageUI::BuyMode::plate, [](GarageUI& g) { g.OpenPlate(); g.PlateText->Type("qm7"); }},
+        {"wheels", GarageUI::BuyMode::wheels, [](GarageUI& g) { g.OpenWheelStore(); g.NextWheels(); }},
+        {"spoiler", GarageUI::BuyMode::spoiler, [](GarageUI& g) { g.OpenSpoilers(); g.NextSpoiler(); }},
+        {"car", GarageUI::BuyMode::car, [](GarageUI& g) { g.OpenStoreCar(); g.PressNext(); }},
+    };
+    Boot();
+    GarageUI& g = Garage();
+    P::PlayerCoins = 20000;
+    ASSERT_TRUE(P::Save());
+    Seconds(7.f);  // the first launch's banner and count have ended
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.choose(g);
+        Seconds(0.1f);
+        const std::string file = FileNow();
+        const std::string memory = PlayerProgressFile::Encode(ProfileNow());
+        const CarCustomize::Unsaved kept = Shown().KeepUnsaved();
+        const std::string coinText = g.Coins->text;
+        engine::AudioLog::Clear();
+        engine::SimulateFullDisk(true);
+        g.BuyModeSwitch();
+        engine::SimulateFullDisk(false);
+
+        EXPECT_EQ(PlayerProgressFile::Encode(ProfileNow()), memory) << "coins and item as before";
+        EXPECT_EQ(FileNow(), file);
+        const CarCustomize::Unsaved now = Shown().KeepUnsaved();
+        EXPECT_EQ(now.DefaultColor, kept.DefaultColor);
+        EXPECT_EQ(now.TintColor, kept.TintColor);
+        EXPECT_EQ(now.LastTires, kept.LastTires);
+        EXPECT_EQ(now.LastSpoiler, kept.LastSpoiler);
+        EXPECT_EQ(Banner(g), P::kNotSavedNotice);
+        EXPECT_EQ(engine::AudioLog::Count("Buy"), 0);
+        EXPECT_EQ(engine::AudioLog::Count("BuyFail"), 1);
+        EXPECT_EQ(engine::AudioLog::Count("PaintCar"), 0);
+        EXPECT_EQ(g.currentMode, c.mode) << "the panel stays open";
+        Seconds(0.6f);
+        EXPECT_EQ(g.Coins->text, coinText) << "no count-down";
+        EXPECT_EQ(TemporaryFiles(data_.path()), std::vector<std::string>{});
+    }
+
+    // With room again, the car under view is bought as it stands.
+    g.BuyModeSwitch();
+    EXPECT_EQ(Banner(g), "AMAZING NEW CAR!");
+    EXPECT_TRUE(P::IsCarOwned(1));
+    EXPECT_EQ(P::PlayerCoins, 17000);
 }

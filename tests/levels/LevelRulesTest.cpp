@@ -324,3 +324,30 @@ TEST_F(ParkingLevel, ResultScreenGetsTheAwardsAndTheWholeSecondsLeft) {
     EXPECT_EQ(hud->FinishCoins->text, std::to_string(rules->TempCoins));
     EXPECT_EQ(hud->FinishExp->text, std::to_string(rules->TempXP));
 }
+
+// A full disk when the level is won: the awards and the first pass are taken back whole, the
+// result screen says so in place of the coins and counts nothing, the level stays to be passed
+// for the first time, and the doubled reward is not given.
+TEST_F(ParkingLevel, AwardsThatCannotBeSavedAreTakenBackNeitherShownNorDoubled) {
+    Boot();
+    hud->FinishCoins = Label("FinishCoins");
+    hud->FinishTime = Label("FinishTime");
+    hud->FinishExp = Label("FinishExp");
+    Step();
+    PlayerProfile::Save();
+    const std::string before = PlayerProgressFile::Encode(ProfileNow());
+    rules->timer = 12.7f;
+    engine::SimulateFullDisk(true);
+    rules->FinishLevel();
+    engine::SimulateFullDisk(false);
+    EXPECT_EQ(PlayerProgressFile::Encode(ProfileNow()), before);
+    EXPECT_EQ(PrefKeys::PassedLevel.Get(4), 0) << "a first pass again next time";
+    StepSeconds(14.f);
+    EXPECT_EQ(hud->FinishCoins->text, PlayerProfile::kNotSavedNotice);
+    EXPECT_EQ(hud->FinishTime->text, "0");
+    EXPECT_EQ(hud->FinishExp->text, "0");
+
+    hud->x2Rewards();
+    EXPECT_EQ(PlayerProgressFile::Encode(ProfileNow()), before);
+    EXPECT_EQ(hud->FinishCoins->text, PlayerProfile::kNotSavedNotice);
+}

@@ -11,6 +11,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/relay/RelayServer.hpp"
+#include "online/ToggleManager.hpp"
 #include "online/UIServerBrowserSlot.hpp"
 #include "online/VornickNetworkManager.hpp"
 #include "tests/garage/GarageFixture.hpp"
@@ -213,6 +214,48 @@ TEST_F(RoomsInGarage, ARoomIsCreatedWithAPrivateMarkerNeverItsPassword) {
     EXPECT_EQ(mine->maxPlayers, 2);
     EXPECT_TRUE(engine::net::NetworkServer::active());
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "VsCarsScene");
+}
+
+// The network manager outlives the garage: after a private room, the next visit's room creator
+// opens on PUBLIC, and the room it creates is public with no password.
+TEST_F(RoomsInGarage, AfterAPrivateRoomTheNextVisitCreatesThePublicRoomItShows) {
+    PrefKeys::PlayerName.Set("MIKE");
+    Boot();
+    Connect();
+    auto create = [this](const std::string& map, bool makePrivate) {
+        PrefKeys::map.Set(map);
+        Garage().Rooms->transform()->parent()->gameObject()->SetActive(true);
+        Garage().OpenRoomCreator->SetActive(true);
+        Seconds(0.05f);
+        ToggleManager& toggles = *Garage().OpenRoomCreator->GetComponent<ToggleManager>();
+        EXPECT_FALSE(toggles.PrivateGo->activeSelf()) << "the creator opens on PUBLIC";
+        if (makePrivate) {
+            ASSERT_TRUE(toggles.Private->Press());
+            Garage().passField->Type("pw");
+        }
+        ASSERT_TRUE(Garage().CreateRoom->Press());
+        ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "VsCarsScene"; }));
+    };
+    engine::Ref<VornickNetworkManager> network(&Manager());  // it outlives the garage
+    create("Harbour", true);
+    network->DisconectPlayers();
+    ASSERT_TRUE(StepUntil([] {
+        return engine::SceneManager::GetActiveScene()->name() == "GarageScene" && GarageUI::instance;
+    }));
+    create("Downtown", false);
+
+    RelayTransport& lister = Host("LISTER", "X|extra", 2);
+    const RelayRoom* mine = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        lister.RequestRoomList();
+        mine = nullptr;
+        for (const RelayRoom& r : lister.rooms())
+            if (r.name == "MIKE") mine = &r;
+        return mine != nullptr;
+    }));
+    EXPECT_EQ(mine->data, "DOWNTOWN|extra");
+    EXPECT_FALSE(mine->isPrivate);
+    EXPECT_EQ(lister.rooms().size(), 2u) << "the private room went with its host";
 }
 
 TEST_F(RoomsInGarage, ARoomTheRelayRefusesTakesTheHostBackToTheGarage) {
