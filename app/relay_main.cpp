@@ -2,6 +2,7 @@
 //
 //   quellmark-relay [--port N] [--bind ADDR] [--http PORT] [--name NAME] [--public-address ADDR]
 //                   [--auth-key KEY | --auth-key-file FILE] [--max-room-size N] [--max-rooms N]
+//                   [--list-file PATH]
 //
 // Port 0 picks a free port; the ports bound are printed. The key comes from --auth-key, else
 // --auth-key-file, else $QUELLMARK_RELAY_KEY, else the game's default; it is never printed.
@@ -21,7 +22,8 @@ void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
     std::cerr << "usage: quellmark-relay [--port N] [--bind ADDR] [--http PORT] [--name NAME] [--public-address ADDR]\n"
-                 "                       [--auth-key KEY | --auth-key-file FILE] [--max-room-size N] [--max-rooms N]\n";
+                 "                       [--auth-key KEY | --auth-key-file FILE] [--max-room-size N] [--max-rooms N]\n"
+                 "                       [--list-file PATH]\n";
     return 2;
 }
 
@@ -38,7 +40,7 @@ bool ParsePort(const char* s, int& out) {
 int main(int argc, char** argv) {
     engine::relay::RelayConfig config;
     int httpPort = -1, port = 7777;
-    std::string name = "Quellmark relay", publicAddress, keyFile, key;
+    std::string name = "Quellmark relay", publicAddress, keyFile, key, listFile;
     bool keyGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         else if (a == "--public-address") publicAddress = v;
         else if (a == "--auth-key") { key = v; keyGiven = true; }
         else if (a == "--auth-key-file") keyFile = v;
+        else if (a == "--list-file") listFile = v;
         else if (a == "--max-room-size" && ParsePort(v, n) && n >= 2 && n <= 255) config.maxRoomSize = n;
         else if (a == "--max-rooms" && ParsePort(v, n) && n >= 1) config.maxRooms = static_cast<size_t>(n);
         else return Usage();
@@ -76,11 +79,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "quellmark-relay: listening on " << config.bindAddress << ":" << relay.port() << std::endl;
+    const std::string address = publicAddress.empty() ? config.bindAddress : publicAddress;
+    const std::string list = engine::relay::ServerListJson(name, address, relay.port(), relay.port());
+    if (!listFile.empty()) {
+        if (!engine::relay::WriteServerListFile(listFile, list)) {
+            std::cerr << "quellmark-relay: cannot write the server list to " << listFile << "\n";
+            return 1;
+        }
+        std::cout << "quellmark-relay: server list written to " << listFile << std::endl;
+    }
     engine::relay::ServerListPage page;
     if (httpPort >= 0) {
-        const std::string address = publicAddress.empty() ? config.bindAddress : publicAddress;
-        if (!page.Start(config.bindAddress, static_cast<uint16_t>(httpPort),
-                        engine::relay::ServerListJson(name, address, relay.port(), relay.port()))) {
+        if (!page.Start(config.bindAddress, static_cast<uint16_t>(httpPort), list)) {
             std::cerr << "quellmark-relay: cannot serve the server list on port " << httpPort << "\n";
             return 1;
         }
