@@ -16,6 +16,7 @@
 
 class Test;
 class ClientInstance;
+class ParkingTarget;
 
 class GameManager : public engine::net::NetworkBehaviour {
 public:
@@ -43,6 +44,7 @@ public:
 
 private:
     bool claimed_ = false;  // this peer claimed the win
+    engine::Ref<ParkingTarget> spot_;  // server: the level's spot, found at the first claim
 };
 
 /// The match's network timer: when it runs out, the peer leaves as DisconectPlayer does.

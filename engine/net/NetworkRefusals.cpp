@@ -27,6 +27,11 @@ void NetworkServer::Refuse(NetworkConnection& from, const std::string& why, LogT
     else ++from.refusalsLeftOut;
 }
 
+void NetworkServer::LogRefusal(NetworkConnection& from, const std::string& why) {
+    if (from.isLocal() || from.refusalLog.Take(Time::realtimeSinceStartup)) Debug::LogWarning(why);
+    else ++from.refusalsLeftOut;
+}
+
 void ServerReportLeftOutRefusals() {
     const float now = Time::realtimeSinceStartup;
     for (auto& [id, conn] : NetState::Get().connections) {

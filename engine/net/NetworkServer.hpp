@@ -37,6 +37,9 @@ public:
     /// few lines a second, the rest counted ("(N more refused commands left out)"); a remote peer
     /// whose refusals outrun what any player runs into is dropped once its message is handled.
     static void Refuse(NetworkConnection& from, const std::string& why, LogType type = LogType::Warning);
+    /// Logs a refusal that an honest peer runs into while its state is still on its way (and
+    /// repeats until it arrives): within the same few lines a second, never counted towards a drop.
+    static void LogRefusal(NetworkConnection& from, const std::string& why);
     /// The spawned objects in net-id order.
     static std::vector<NetworkIdentity*> spawned();
 };

@@ -251,6 +251,14 @@ TEST_F(Duel, AWinIsTakenOnlyWhileTheServersCopyOfTheSendersCarStandsInTheSpot) {
         EXPECT_TRUE(Wins().empty()) << c.what;
     }
     EXPECT_EQ(log_.Count(refusal), 4);
+    // A claimant repeats its claim every physics step until its pose arrives: that costs it
+    // neither its link nor more than a few log lines.
+    for (int i = 0; i < 1000; ++i)
+        Send(Encode({kCommand, Match().netId(), Match().componentIndex, CallIndex(Match(), "CmdWin"), UInt(RemotePlayer()->netId()).bytes()}));
+    Seconds(0.5f);
+    EXPECT_TRUE(fake_->kicked.empty());
+    EXPECT_LE(log_.Count(refusal), 4 + 16);
+    EXPECT_TRUE(log_.Contains("more refused commands left out)"));
 
     // Its last pose, a little short of where it stopped, is all the server has yet.
     SendCommand(*pose, "CmdSync", Pose(inSpot + Vector3{0.4f, 0.f, 0.5f}, heading, 4));
