@@ -2,6 +2,7 @@
 //
 //   quellmark-relay [--port N] [--bind ADDR] [--http PORT] [--name NAME] [--public-address ADDR]
 //                   [--auth-key KEY | --auth-key-file FILE] [--max-room-size N] [--max-rooms N]
+//                   [--list-file PATH]
 //
 // Port 0 picks a free port; the ports bound are printed. The key comes from --auth-key, else
 // --auth-key-file, else $QUELLMARK_RELAY_KEY, else the game's default; it is never printed.
@@ -26,7 +27,7 @@ void OnSignal(int) { g_stop = 1; }
 int main(int argc, char** argv) {
     engine::relay::RelayConfig config;
     int httpPort = -1, port = 7777;
-    std::string name = "Quellmark relay", publicAddress, keyFile, key;
+    std::string name = "Quellmark relay", publicAddress, keyFile, key, listFile;
     CLI::App app{"quellmark-relay: the relay server that online rooms live on", "quellmark-relay"};
     app.set_version_flag("--version", "quellmark-relay " QM_VERSION);
     app.footer("The key comes from --auth-key, else --auth-key-file, else $QUELLMARK_RELAY_KEY, else the game's\n"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(2, 255))->capture_default_str();
     app.add_option("--max-rooms", config.maxRooms, "rooms the relay holds at most")->type_name("N")
         ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--list-file", listFile, "also writes the server list to this file, for any web server to serve")
+        ->type_name("PATH");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -71,11 +74,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "quellmark-relay: listening on " << config.bindAddress << ":" << relay.port() << std::endl;
+    const std::string address = publicAddress.empty() ? config.bindAddress : publicAddress;
+    const std::string list = engine::relay::ServerListJson(name, address, relay.port(), relay.port());
+    if (!listFile.empty()) {
+        if (!engine::relay::WriteServerListFile(listFile, list)) {
+            std::cerr << "quellmark-relay: cannot write the server list to " << listFile << "\n";
+            return 1;
+        }
+        std::cout << "quellmark-relay: server list written to " << listFile << std::endl;
+    }
     engine::relay::ServerListPage page;
     if (httpPort >= 0) {
-        const std::string address = publicAddress.empty() ? config.bindAddress : publicAddress;
-        if (!page.Start(config.bindAddress, static_cast<uint16_t>(httpPort),
-                        engine::relay::ServerListJson(name, address, relay.port(), relay.port()))) {
+        if (!page.Start(config.bindAddress, static_cast<uint16_t>(httpPort), list)) {
             std::cerr << "quellmark-relay: cannot serve the server list on port " << httpPort << "\n";
             return 1;
         }

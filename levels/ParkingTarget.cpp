@@ -60,29 +60,59 @@ void ParkingTarget::Update() {
     }
 }
 
+namespace {
+
+// The spot's corner markers for a car with these markers: front right, front left, rear right,
+// rear left, each pushed out by the margin.
+std::array<Vector3, 4> SpotCorners(const Transform& dims, engine::Vector2 margin) {
+    Vector3 c[4];
+    for (int i = 0; i < 4; ++i) c[i] = dims.GetChild(i)->localPosition;
+    const float sx = margin.x, sy = margin.y;
+    return {Vector3{c[0].x + sx, 0, c[0].z + sy}, Vector3{c[1].x - sx, 0, c[1].z + sy},
+            Vector3{c[2].x + sx, 0, c[2].z - sy}, Vector3{c[3].x - sx, 0, c[3].z - sy}};
+}
+
+bool HasCorners(const Transform* dims) { return dims && dims->childCount() >= 4; }
+
+}  // namespace
+
+void ParkingTarget::BoxFor(const Transform& dims, Vector3& center, Vector3& size) const {
+    const std::array<Vector3, 4> d = SpotCorners(dims, triggerSensibility);
+    const float width = std::fabs(d[0].x) + std::fabs(d[1].x);
+    const float length = std::fabs(d[0].z) + std::fabs(d[2].z);
+    const auto* box = GetComponent<engine::BoxCollider>();
+    center = {d[0].x - width / 2.f, box ? box->center.y : 0.f, d[0].z - length / 2.f};
+    size = {width, box ? box->size.y : 0.f, length};
+}
+
 void ParkingTarget::SetTrigger() {
     Transform* dims = DimensionsOf(carController.get());
-    if (!dims || dims->childCount() < 4) {
+    if (!HasCorners(dims)) {
         engine::Debug::Log("No dimensions");
         return;
     }
-    const float sx = triggerSensibility.x, sy = triggerSensibility.y;
-    Vector3 c[4];
-    for (int i = 0; i < 4; ++i) c[i] = dims->GetChild(i)->localPosition;
-    const Vector3 d[4] = {{c[0].x + sx, 0, c[0].z + sy},
-                          {c[1].x - sx, 0, c[1].z + sy},
-                          {c[2].x + sx, 0, c[2].z - sy},
-                          {c[3].x - sx, 0, c[3].z - sy}};
+    const std::array<Vector3, 4> d = SpotCorners(*dims, triggerSensibility);
     for (int i = 0; i < 4; ++i)
         if (dimensionsTransform[i]) dimensionsTransform[i]->localPosition = d[i];
     if (targetLine) targetLine->SetPositions({d[0], d[1], d[3], d[2], d[0]});
-
-    const float width = std::fabs(d[0].x) + std::fabs(d[1].x);
-    const float length = std::fabs(d[0].z) + std::fabs(d[2].z);
     if (auto* box = GetComponent<engine::BoxCollider>()) {
-        box->center = {d[0].x - width / 2.f, box->center.y, d[0].z - length / 2.f};
-        box->size = {width, box->size.y, length};
+        Vector3 center, size;
+        BoxFor(*dims, center, size);
+        box->center = center;
+        box->size = size;
     }
+}
+
+bool ParkingTarget::Holds(const CarController* car, float tolerance) const {
+    Transform* dims = DimensionsOf(car);
+    if (!HasCorners(dims) || !GetComponent<engine::BoxCollider>()) return false;
+    Vector3 center, size;
+    BoxFor(*dims, center, size);
+    engine::Bounds area = engine::WorldBoundsOfBox(*transform(), center, size);
+    area.extents += Vector3{tolerance, tolerance, tolerance};
+    for (int i = 0; i < 4; ++i)
+        if (!area.Contains(dims->GetChild(i)->position())) return false;
+    return true;
 }
 
 void ParkingTarget::ShowColor(Color c) {
@@ -93,7 +123,7 @@ void ParkingTarget::ShowColor(Color c) {
 bool ParkingTarget::AllCornersInside(CarController* car) const {
     Transform* dims = DimensionsOf(car);
     auto* box = GetComponent<engine::BoxCollider>();
-    if (!dims || dims->childCount() < 4 || !box) return false;
+    if (!HasCorners(dims) || !box) return false;
     const engine::Bounds area = box->bounds();
     bool inside = true;
     for (int i = 0; i < 4; ++i) inside = area.Contains(dims->GetChild(i)->position()) && inside;

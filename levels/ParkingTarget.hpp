@@ -38,6 +38,10 @@ public:
     void OnTriggerStay(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 
+    /// The server's check of an online win: whether all four corners of `car` stand in the area
+    /// this spot gives a car of that footprint, grown by `tolerance` metres on every side for the
+    /// poses still on their way.
+    bool Holds(const engine::CarController* car, float tolerance) const;
     /// Accuracy of carController against the spot, 0..100 (100: exactly on the spot's pose).
     float GetPercent();
     /// The accuracy of a car pose against a spot pose, in world space; 0 where it is not defined.
@@ -46,6 +50,8 @@ public:
 
 private:
     void SetTrigger();
+    /// The trigger's local box for a car with these corner markers: its footprint plus the margin.
+    void BoxFor(const engine::Transform& dims, engine::Vector3& center, engine::Vector3& size) const;
     void ShowColor(engine::Color outline);
     void SendLevelCompletedOnce();
     bool AllCornersInside(engine::CarController* car) const;

@@ -32,6 +32,13 @@ ClientInstance* ClientInstance::LocalPlayer() {
     return id ? id->GetComponent<ClientInstance>() : nullptr;
 }
 
+CarController* ClientInstance::CarOf(const net::NetworkConnection& conn) {
+    for (uint32_t netId : conn.owned)
+        if (net::NetworkIdentity* id = net::NetworkServer::FindSpawned(netId))
+            if (auto* car = id->GetComponent<CarController>()) return car;
+    return nullptr;
+}
+
 const net::NetClass& ClientInstance::NetDescription() const {
     static const net::NetClass cls = net::NetClass::Of<ClientInstance>("ClientInstance")
                                          .Command<&ClientInstance::CmdSpawnCar>("CmdSpawnCar")

@@ -14,6 +14,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "engine/net/NetworkConnection.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "online/AllowedCarOnline.hpp"
 
@@ -31,6 +32,9 @@ public:
 
     /// This peer's own player object, or null.
     static ClientInstance* LocalPlayer();
+    /// Server: the car the server gave this connection in the current scene (its own copy of
+    /// it, which the owner's poses move), or null.
+    static engine::CarController* CarOf(const engine::net::NetworkConnection& conn);
 
     const engine::net::NetClass& NetDescription() const override;
     void Start() override;

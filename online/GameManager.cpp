@@ -8,6 +8,8 @@
 #include "engine/net/NetworkServer.hpp"
 #include "levels/CanvasManager.hpp"
 #include "levels/LevelManager.hpp"
+#include "levels/ParkingTarget.hpp"
+#include "online/ClientInstance.hpp"
 
 using namespace engine;
 namespace net = engine::net;
@@ -33,6 +35,9 @@ void GameManager::CmdWin(uint32_t netId) {
     net::NetworkConnection* sender = commandSender();
     net::NetworkIdentity* player = sender ? sender->identity.get() : nullptr;
     if (!player) return Debug::LogWarning("CmdWin from a connection without a player; dropped");
+    if (!spot_) spot_ = FindObjectOfType<ParkingTarget>();
+    if (!spot_ || !spot_->Holds(ClientInstance::CarOf(*sender), kClaimTolerance))
+        return net::NetworkServer::LogRefusal(*sender, "CmdWin from " + sender->Describe() + " refused: its car does not stand in the spot");
     if (player->netId() != netId)
         Debug::LogWarning("CmdWin from " + sender->Describe() + " named player " + std::to_string(netId) +
                           "; its own player " + std::to_string(player->netId()) + " is the claimant");

@@ -6,7 +6,9 @@
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "online/BarrierManagerNetwork.hpp"
+#include "online/ClientInstance.hpp"
 
 using namespace engine;
 namespace net = engine::net;
@@ -32,11 +34,26 @@ void NetworkBarrier::CmdOpenBarrier(int32_t id, bool open) {
     if (!open && sender && !sender->isLocal())
         return Debug::LogWarning("CmdOpenBarrier: " + sender->Describe() + " may only open barrier " + std::to_string(id));
     // Each barrier opens once; a repeated request changes nothing and goes to nobody.
-    if (open && !opened_.insert(id).second) return;
-    if (!open) opened_.erase(id);
+    if (open && opened_.count(id)) return;
+    if (open && sender && !sender->isLocal() && !NearTrigger(*sender, id))
+        return net::NetworkServer::Refuse(*sender, "CmdOpenBarrier from " + sender->Describe() + " refused: its car is not near barrier " +
+                                                       std::to_string(id));
+    if (open) opened_.insert(id);
+    else opened_.erase(id);
     animator->SetBool("Open", open);
     net::NetworkIdentity* player = sender ? sender->identity.get() : nullptr;
     RpcOpenBarrier(id, open, player ? player->netId() : 0);
+}
+
+bool NetworkBarrier::NearTrigger(const net::NetworkConnection& conn, int32_t id) const {
+    const CarController* car = ClientInstance::CarOf(conn);
+    if (!car) return false;
+    const Vector3 at = car->transform()->position();
+    for (BarrierManagerNetwork* trigger : FindObjectsOfType<BarrierManagerNetwork>())
+        if (trigger->id == id)
+            if (auto* zone = trigger->GetComponent<BoxCollider>())
+                return Vector3::Distance(zone->ClosestPoint(at), at) <= kNearTrigger;
+    return false;
 }
 
 void NetworkBarrier::RpcOpenBarrier(int32_t id, bool open, uint32_t netId) {

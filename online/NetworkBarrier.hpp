@@ -5,8 +5,8 @@
 // opens its own copy. Barrier numbers agree on every peer because every peer spawns the level's
 // objects in file order.
 //
-// The server opens only a barrier the level holds, takes a client's request only to open, and
-// only once a barrier.
+// The server opens only a barrier the level holds, takes a client's request only to open, only
+// once a barrier, and only while its own copy of that client's car is near the barrier's trigger.
 // Fields set in scenes/MapScenes.cpp (BuildMatch); the level loader fills the registry.
 #include <cstdint>
 #include <set>
@@ -25,6 +25,9 @@ public:
         engine::Ref<engine::Animator> Animator;
     };
     std::vector<Animator_> animators;
+    /// Metres from a barrier's trigger within which a client's car may ask for it: the car's
+    /// half length (the trigger sees its body) and the poses still on their way.
+    static constexpr float kNearTrigger = 5.f;
 
     const engine::net::NetClass& NetDescription() const override;
 
@@ -34,5 +37,7 @@ public:
     void RpcOpenBarrier(int32_t id, bool open, uint32_t netId);
 
 private:
+    /// Server: whether the car of `conn` is near the trigger of barrier `id`.
+    bool NearTrigger(const engine::net::NetworkConnection& conn, int32_t id) const;
     std::set<int32_t> opened_;  // server: barriers opened so far
 };

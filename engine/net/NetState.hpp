@@ -74,6 +74,10 @@ void NetFrameSync();
 void PrepareSceneObjects();
 /// Server: a spawned object goes (destroyed): clients are told, owners forget it.
 void ServerForget(NetworkIdentity& id);
+/// Each frame: the count of refusals each connection's log lines left out, where it has room.
+void ServerReportLeftOutRefusals();
+/// Drops a remote connection whose refusals passed what a player runs into (after its message).
+void ServerDropIfRefusedTooMany(int connectionId);
 /// A call message (Command, Rpc, Target) received; `sender` is null on the client side.
 void ReceiveCall(Msg kind, NetReader& r, NetworkConnection* sender);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Object.hpp"
+#include "engine/net/RateLimit.hpp"
 
 namespace engine::net {
 
@@ -22,6 +23,13 @@ public:
     Ref<NetworkIdentity> identity;
     /// Net ids of the objects it owns (its player included); destroyed with the connection.
     std::set<uint32_t> owned;
+    /// What this server refused of the peer (see NetworkServer::Refuse): the refusals a player
+    /// may run into (a call to an object just gone, a pose a little early) and the log lines
+    /// they may take; the lines left out are counted until the log has room again.
+    RateLimit refusalAllowance{20.f, 200.f};
+    RateLimit refusalLog{4.f, 16.f};
+    int refusalsLeftOut = 0;
+    bool refusedTooMany = false;
     bool isLocal() const { return connectionId == 0; }
     /// "connection N", for logs.
     std::string Describe() const { return "connection " + std::to_string(connectionId); }

@@ -238,87 +238,82 @@ void SendToServer(const NetWriter& msg, int channel) {
 
 // ---------------------------------------------------------------- receiving
 
+namespace {
+
+// A message this peer will not take: a server names the connection that sent it, whose log
+// lines it keeps within bounds; a client logs it as it is.
+void Drop(NetworkConnection* sender, const std::string& why, LogType type = LogType::Warning) {
+    if (sender) return NetworkServer::Refuse(*sender, why, type);
+    if (type == LogType::Error) Debug::LogError(why);
+    else Debug::LogWarning(why);
+}
+
+}  // namespace
+
 void ReceiveCall(Msg kind, NetReader& r, NetworkConnection* sender) {
     NetState& s = S();
     const uint32_t netId = r.ReadUInt32();
     const uint8_t comp = r.ReadByte();
     const uint8_t index = r.ReadByte();
-    if (r.failed()) {
-        Debug::LogWarning("Dropped a call message: " + r.error());
-        return;
-    }
+    if (r.failed()) return Drop(sender, "Dropped a call message: " + r.error());
     const bool serverSide = sender != nullptr;
     NetworkIdentity* id = serverSide ? NetworkServer::FindSpawned(netId) : NetworkClient::FindSpawned(netId);
-    if (!id) {
-        Debug::LogWarning("Dropped a call to unknown object " + std::to_string(netId));
-        return;
-    }
+    if (!id) return Drop(sender, "Dropped a call to unknown object " + std::to_string(netId));
     const auto& bs = id->behaviours();
-    if (comp >= bs.size()) {
-        Debug::LogWarning("Dropped a call to component " + std::to_string(comp) + " of " + Name(id));
-        return;
-    }
+    if (comp >= bs.size()) return Drop(sender, "Dropped a call to component " + std::to_string(comp) + " of " + Name(id));
     NetworkBehaviour& b = *bs[comp];
     const NetClass& cls = b.NetDescription();
-    if (index >= cls.calls.size()) {
-        Debug::LogWarning("Dropped unknown call " + std::to_string(index) + " of " + cls.className + " on " + Name(id));
-        return;
-    }
+    if (index >= cls.calls.size())
+        return Drop(sender, "Dropped unknown call " + std::to_string(index) + " of " + cls.className + " on " + Name(id));
     const detail::CallEntry& e = cls.calls[index];
     const CallKind want = kind == Msg::Command ? CallKind::Command : kind == Msg::Rpc ? CallKind::ClientRpc : CallKind::TargetRpc;
-    if (e.kind != want) {
-        Debug::LogWarning("Dropped " + e.name + " on " + Name(id) + ": sent as another kind of call");
-        return;
-    }
+    if (e.kind != want) return Drop(sender, "Dropped " + e.name + " on " + Name(id) + ": sent as another kind of call");
     // One guard for every call: a command runs only on a server, an RPC only on a client.
-    if (e.kind == CallKind::Command && (!serverSide || !s.serverActive)) {
-        Debug::LogError("Command " + e.name + " called on client.");
-        return;
-    }
-    if (e.kind != CallKind::Command && (serverSide || !s.clientActive)) {
-        Debug::LogError(std::string(e.kind == CallKind::TargetRpc ? "TargetRPC " : "RPC ") + e.name + " called on server.");
-        return;
-    }
-    if (e.kind == CallKind::Command && e.options.requiresAuthority && id->ownerConnectionId() != sender->connectionId) {
-        Debug::LogWarning("Command " + e.name + " refused: " + sender->Describe() + " does not own " + Name(id));
-        return;
-    }
+    if (e.kind == CallKind::Command && (!serverSide || !s.serverActive))
+        return Drop(sender, "Command " + e.name + " called on client.", LogType::Error);
+    if (e.kind != CallKind::Command && (serverSide || !s.clientActive))
+        return Drop(sender, std::string(e.kind == CallKind::TargetRpc ? "TargetRPC " : "RPC ") + e.name + " called on server.",
+                    LogType::Error);
+    if (e.kind == CallKind::Command && e.options.requiresAuthority && id->ownerConnectionId() != sender->connectionId)
+        return Drop(sender, "Command " + e.name + " refused: " + sender->Describe() + " does not own " + Name(id));
     NetworkConnection* savedSender = s.currentSender;
     s.currentSender = sender;
     bool ok = false;
+    std::string failure;
     try {
         ok = e.invoke(b, r);
     } catch (const std::exception& ex) {
-        ok = true;
-        Debug::LogError("Dropped " + e.name + " on " + Name(id) + ": its handler failed: " + ex.what());
+        failure = std::string(": its handler failed: ") + ex.what();
     } catch (...) {
-        ok = true;
-        Debug::LogError("Dropped " + e.name + " on " + Name(id) + ": its handler failed");
+        failure = ": its handler failed";
     }
     s.currentSender = savedSender;
-    if (!ok) Debug::LogWarning("Dropped " + e.name + " on " + Name(id) + ": " + r.error());
+    if (!failure.empty()) return Drop(sender, "Dropped " + e.name + " on " + Name(id) + failure, LogType::Error);
+    if (!ok) Drop(sender, "Dropped " + e.name + " on " + Name(id) + ": " + r.error());
 }
 
 void ServerReceive(NetworkConnection& conn, const uint8_t* data, size_t size) {
+    // A handler may end the connection (or the server) itself: afterwards it is found anew.
+    const int connectionId = conn.connectionId;
     NetReader r(data, size);
     auto kind = static_cast<Msg>(r.ReadByte());
     if (r.failed()) return;
     switch (kind) {
         case Msg::Ready:
-            if (!r.atEnd()) Debug::LogWarning("Dropped a ready message from " + conn.Describe() + ": bytes left");
+            if (!r.atEnd()) NetworkServer::Refuse(conn, "Dropped a ready message from " + conn.Describe() + ": bytes left");
             else ServerSetReady(conn);
-            return;
+            break;
         case Msg::Command:
         case Msg::Rpc:
         case Msg::Target:
             ReceiveCall(kind, r, &conn);
-            return;
+            break;
         default:
-            Debug::LogWarning("Dropped a message of kind " + std::to_string(static_cast<int>(kind)) + " from " +
-                              conn.Describe());
+            NetworkServer::Refuse(conn, "Dropped a message of kind " + std::to_string(static_cast<int>(kind)) + " from " +
+                                            conn.Describe());
     }
+    ServerDropIfRefusedTooMany(connectionId);
 }
-
 
 void NetFrameSync() {
     NetState& s = S();
@@ -327,6 +322,7 @@ void NetFrameSync() {
             if (Transport* t = CurrentTransport()) t->Flush();
         }
     } flush;
+    if (s.serverActive) ServerReportLeftOutRefusals();
     if (!s.serverActive || s.serverLoading) return;
     std::vector<NetworkIdentity*> ids = NetworkServer::spawned();
     for (NetworkIdentity* id : ids) {

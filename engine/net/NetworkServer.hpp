@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/Debug.hpp"
 #include "engine/net/NetworkConnection.hpp"
 
 namespace engine {
@@ -31,6 +33,13 @@ public:
     /// Drops a connection (its player and owned objects go with it).
     static void Disconnect(int connectionId);
     static NetworkIdentity* FindSpawned(uint32_t netId);
+    /// Logs why a message of `from` was refused. A remote peer's refusals reach the log at most a
+    /// few lines a second, the rest counted ("(N more refused commands left out)"); a remote peer
+    /// whose refusals outrun what any player runs into is dropped once its message is handled.
+    static void Refuse(NetworkConnection& from, const std::string& why, LogType type = LogType::Warning);
+    /// Logs a refusal that an honest peer runs into while its state is still on its way (and
+    /// repeats until it arrives): within the same few lines a second, never counted towards a drop.
+    static void LogRefusal(NetworkConnection& from, const std::string& why);
     /// The spawned objects in net-id order.
     static std::vector<NetworkIdentity*> spawned();
 };

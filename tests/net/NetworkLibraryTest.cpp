@@ -191,6 +191,48 @@ TEST_F(HostTest, MalformedMessagesAreDroppedWithOneLineAndTheHostGoesOn) {
     EXPECT_EQ(PawnWithId(kRemotePawn)->playerName, "OK");
 }
 
+// The refused commands the log shows, one a line, and those it counted as left out.
+int RefusalsLogged(const LogCapture& log) {
+    int n = 0;
+    for (const LogEntry& e : log.Entries()) {
+        if (e.message.find("Command CmdSetName refused") != std::string::npos) ++n;
+        if (e.message.find("more refused commands left out") != std::string::npos)
+            n += std::stoi(e.message.substr(e.message.find('(') + 1));
+    }
+    return n;
+}
+
+TEST_F(HostTest, RefusalsAPlayerRunsIntoKeepItsLinkAndTakeAFewLogLinesASecondWithACount) {
+    JoinRemote();
+    // Ten a second for half a minute: more than any player runs into, less than a flood.
+    for (int i = 0; i < 300; ++i) {
+        Send(1, Call(kCommand, kHostPawn, kCmdSetName, Str("FORGED")));
+        engine_.StepSeconds(0.1f);
+    }
+    engine_.StepSeconds(1.f);
+    EXPECT_TRUE(fake_->kicked.empty());
+    EXPECT_EQ(RefusalsLogged(log_), 300) << "every refusal is a line or counted in one";
+    EXPECT_LE(log_.Count("connection 1"), 16 + 4 * 31) << "a few lines a second";
+    EXPECT_TRUE(log_.Contains(LogType::Warning, "connection 1: ("));
+    Send(1, Call(kCommand, kRemotePawn, kCmdSetName, Str("STILL HERE")));
+    EXPECT_EQ(PawnWithId(kRemotePawn)->playerName, "STILL HERE");
+}
+
+TEST_F(HostTest, AFloodOfRefusedMessagesDropsItsSenderAndLeavesTheHostPlaying) {
+    JoinRemote();
+    for (int i = 0; i < 5000; ++i) Send(1, i % 2 ? Call(kCommand, kHostPawn, kCmdSetName, Str("FORGED")) : Bytes{77, 1});
+    engine_.StepFrames(2);
+    EXPECT_EQ(fake_->kicked, (std::vector<int>{1}));
+    EXPECT_EQ(NetworkServer::connection(1), nullptr);
+    EXPECT_EQ(PawnWithId(kRemotePawn), nullptr) << "its player went with it";
+    EXPECT_LE(log_.Count("connection 1"), 17);
+    EXPECT_TRUE(log_.Contains(LogType::Warning, "Dropped connection 1: it sent more refused commands than a player could ("));
+    EXPECT_EQ(PawnWithId(kHostPawn)->playerName, "");
+    // A player that comes next is welcome.
+    JoinRemote(2);
+    EXPECT_TRUE(NetworkServer::connection(2));
+}
+
 TEST_F(HostTest, ALostClientsPlayerIsDestroyedAndAFullServerRefuses) {
     JoinRemote();
     fake_->OnServerConnected(2);  // host + one client is the limit

@@ -176,6 +176,7 @@ TEST_F(Duel, TheLobbyPutsTheHostAtTheFirstStartPointAndTheGuestAtTheSecond) {
 
 TEST_F(Duel, AForgedAndRepeatedWinClaimGivesOneRpcWinNamingTheSender) {
     BothInTheMap();
+    IntoTheSpot(*Car(false));
     const uint32_t host = HostPlayer()->netId(), guest = RemotePlayer()->netId();
     SendCommand(Match(), "CmdWin", UInt(host));  // names the host
     SendCommand(Match(), "CmdWin", UInt(guest));
@@ -195,6 +196,7 @@ TEST_F(Duel, AForgedAndRepeatedWinClaimGivesOneRpcWinNamingTheSender) {
 
 TEST_F(Duel, ALosingHostNeedNotWaitItsTenSecondsToLeave) {
     BothInTheMap();
+    IntoTheSpot(*Car(false));
     SendCommand(Match(), "CmdWin", UInt(RemotePlayer()->netId()));
     ASSERT_TRUE(Hud().WaitForOpponent->activeSelf());
     Transform* leave = Hud().WaitForOpponent->transform()->Find("Window/Buttons/Leave");
@@ -227,6 +229,44 @@ TEST_F(Duel, TheHostParkingFirstWinsWhileTheOpponentInTheSpotAndLaterClaimsDoNot
     EXPECT_EQ(PlayerProfile::PlayerCoins, coins) << "online the result shows the balance, it credits nothing";
     Seconds(6.f);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GarageScene") << "the result ends by disconnecting";
+}
+
+TEST_F(Duel, AWinIsTakenOnlyWhileTheServersCopyOfTheSendersCarStandsInTheSpot) {
+    BothInTheMap();
+    ParkingTarget* spot = FindObjectOfType<ParkingTarget>();
+    ASSERT_TRUE(spot);
+    auto* pose = Car(false)->GetComponent<net::NetworkTransform>();
+    const Vector3 inSpot = spot->transform()->position() + Vector3{0.f, 0.6f, 0.f};
+    const Quaternion heading = spot->transform()->rotation();
+    const std::string refusal = "CmdWin from connection 1 refused: its car does not stand in the spot";
+    const struct {
+        const char* what;
+        Vector3 offset;
+    } away[] = {{"beside the spot", {5.f, 0.f, 0.f}}, {"before it", {0.f, 0.f, 6.f}}, {"above it", {0.f, 4.f, 0.f}}};
+    SendCommand(Match(), "CmdWin", UInt(RemotePlayer()->netId()));
+    EXPECT_EQ(log_.Count(refusal), 1) << "at its start";
+    for (const auto& c : away) {
+        SendCommand(*pose, "CmdSync", Pose(inSpot + c.offset, heading, 4));
+        SendCommand(Match(), "CmdWin", UInt(RemotePlayer()->netId()));
+        EXPECT_TRUE(Wins().empty()) << c.what;
+    }
+    EXPECT_EQ(log_.Count(refusal), 4);
+    // A claimant repeats its claim every physics step until its pose arrives: that costs it
+    // neither its link nor more than a few log lines.
+    for (int i = 0; i < 1000; ++i)
+        Send(Encode({kCommand, Match().netId(), Match().componentIndex, CallIndex(Match(), "CmdWin"), UInt(RemotePlayer()->netId()).bytes()}));
+    Seconds(0.5f);
+    EXPECT_TRUE(fake_->kicked.empty());
+    EXPECT_LE(log_.Count(refusal), 4 + 16);
+    EXPECT_TRUE(log_.Contains("more refused commands left out)"));
+
+    // Its last pose, a little short of where it stopped, is all the server has yet.
+    SendCommand(*pose, "CmdSync", Pose(inSpot + Vector3{0.4f, 0.f, 0.5f}, heading, 4));
+    SendCommand(Match(), "CmdWin", UInt(RemotePlayer()->netId()));
+    const auto wins = Wins();
+    ASSERT_EQ(wins.size(), 1u);
+    EXPECT_EQ(FirstUInt(wins[0]), RemotePlayer()->netId());
+    EXPECT_EQ(Hud().LostTextReason->text, "FAILED");
 }
 
 TEST_F(Duel, TheOtherPlayersLookIsWornOnItsOwnMaterialsAndTheOwnersLookGoesOut) {
@@ -300,6 +340,31 @@ TEST_F(Duel, ABarrierOpenedByTheHostOpensForTheGuestAndAGuestRequestIsCheckedAnd
     EXPECT_EQ(r.ReadUInt32(), HostPlayer()->netId());
     SendCommand(*registry, "CmdOpenBarrier", Barrier(0, true));
     EXPECT_EQ(SentToRemote(*registry, "RpcOpenBarrier").size(), 1u) << "a barrier opens once";
+}
+
+TEST_F(Duel, AGuestOpensABarrierOnlyWithItsCarNearTheTrigger) {
+    BothInTheMap();
+    NetworkBarrier* registry = FindObjectOfType<NetworkBarrier>();
+    BarrierManagerNetwork* trigger = FindObjectOfType<BarrierManagerNetwork>();
+    ASSERT_TRUE(registry && trigger);
+    Transform* theirs = Car(false)->transform();
+    theirs->SetPosition(trigger->transform()->position() + Vector3{40.f, 0.f, 0.f});
+    SendCommand(*registry, "CmdOpenBarrier", Barrier(0, true));
+    EXPECT_TRUE(SentToRemote(*registry, "RpcOpenBarrier").empty());
+    EXPECT_EQ(trigger->InspectState(), "barrier closed");
+    EXPECT_TRUE(log_.Contains(LogType::Warning, "CmdOpenBarrier from connection 1 refused: its car is not near barrier 0"));
+
+    // Handed in before the host's own trigger sees the car arrive.
+    theirs->SetPosition(trigger->transform()->position() + Vector3{0.f, 0.f, -7.f});
+    Send(Encode({kCommand, registry->netId(), registry->componentIndex, CallIndex(*registry, "CmdOpenBarrier"), Barrier(0, true).bytes()}));
+    Seconds(0.2f);
+    EXPECT_EQ(trigger->InspectState(), "barrier open");
+    const auto told = SentToRemote(*registry, "RpcOpenBarrier");
+    ASSERT_EQ(told.size(), 1u);
+    NetReader r(told[0].args);
+    EXPECT_EQ(r.ReadInt32(), 0);
+    EXPECT_TRUE(r.ReadBool());
+    EXPECT_EQ(r.ReadUInt32(), RemotePlayer()->netId());
 }
 
 TEST_F(Duel, CommandsNoHonestPeerSendsAreDroppedAndTheMatchGoesOn) {
