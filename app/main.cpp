@@ -72,13 +72,9 @@ int OpenScript(const std::string& script, std::ifstream& in) {
 
 // Plays the booted game: the opened script on the fixed clock, or commands typed at real speed.
 int Session(engine::Engine& engine, bool run, std::ifstream& in, const std::string& script) {
-    runner::ScriptRunner r(engine, std::cout, runner::GameInput(), !run);
+    runner::ScriptRunner r(engine, std::cout, std::cerr, runner::GameInput(), !run);
     if (!run) {
-        std::cout << "quellmark: type one command a line (show, show map, seconds S, frames N, click PATH, "
-                     "key down|up NAME, touch down [PATH]|up, drag X, slide PATH V, type PATH TEXT, choose PATH OPTION, "
-                     "pick PATH R G B [A], "
-                     "expect PATH TEXT, hidden PATH, "
-                     "until PATH TEXT [SECONDS], quit)\n";
+        std::cout << "quellmark: type one command a line (help lists them, quit ends)\n";
         return r.RunTyped(0, "stdin");
     }
     const int rc = r.Run(in, script);

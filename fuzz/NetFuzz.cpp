@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/core/Utf8.hpp"
 #include "engine/net/NetCodec.hpp"
 
 using namespace engine::net;
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 0: {
                 auto s = r.ReadOptionalString();
                 if (r.ok()) {
-                    if (s && !IsValidUtf8(*s)) std::abort();
+                    if (s && !engine::IsValidUtf8(*s)) std::abort();
                     back.WriteString(s);
                 }
                 break;

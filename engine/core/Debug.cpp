@@ -2,13 +2,18 @@
 
 #include <cstdio>
 
+#include "engine/core/Utf8.hpp"
+
 namespace engine {
 namespace {
 
+// Diagnostics go to standard error, apart from a program's answers on standard output; what was
+// answered before the line is flushed first, so that both streams captured together keep their
+// order. A message can hold a text another player chose: it is printed escaped, on one line.
 void DefaultSink(const LogEntry& e) {
     const char* prefix = e.type == LogType::Error ? "[error] " : e.type == LogType::Warning ? "[warning] " : "";
-    std::fprintf(stdout, "%s%s\n", prefix, e.message.c_str());
     std::fflush(stdout);
+    std::fprintf(stderr, "%s%s\n", prefix, EscapeControls(e.message).c_str());
 }
 
 LogSink& Sink() {

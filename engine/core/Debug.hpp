@@ -24,7 +24,7 @@ public:
     static void LogWarning(std::string_view message);
     /// Writes an error to the sink.
     static void LogError(std::string_view message);
-    /// Replaces the sink; an empty sink restores the default (standard output). Returns the old one.
+    /// Replaces the sink; an empty sink restores the default (standard error). Returns the old one.
     static LogSink SetSink(LogSink sink);
 };
 

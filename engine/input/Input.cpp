@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Engine.hpp"
 
@@ -82,6 +83,8 @@ const char* KeyCodeName(KeyCode key) {
     auto i = static_cast<size_t>(key);
     return i < kKeyCount ? kNames[i] : "None";
 }
+
+std::vector<std::string_view> KeyNames() { return {std::begin(kNames) + 1, std::end(kNames)}; }
 
 bool Input::GetKey(KeyCode key) {
     EnsureHook();

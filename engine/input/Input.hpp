@@ -4,6 +4,7 @@
 // GetKeyDown for exactly one frame (a press and release between two frames still shows once).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.hpp"
 
@@ -21,6 +22,8 @@ enum class KeyCode {
 /// be given in either case ("o", "O", "1").
 KeyCode KeyCodeFromName(std::string_view name);
 const char* KeyCodeName(KeyCode key);
+/// Every key's name, in KeyCode order, None left out.
+std::vector<std::string_view> KeyNames();
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -21,9 +21,6 @@ namespace engine::net {
 /// Longest string the encoding can carry (the count field holds bytes + 1).
 inline constexpr size_t kMaxStringBytes = 65534;
 
-/// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing past U+10FFFF).
-bool IsValidUtf8(std::string_view s);
-
 class NetWriter {
 public:
     void WriteBool(bool v) { WriteByte(v ? 1 : 0); }

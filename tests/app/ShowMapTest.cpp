@@ -48,8 +48,8 @@ void SmallLot(Scene&) {
 
 struct MapFixture {
     Engine engine{{{"Lot", SmallLot}}};
-    std::ostringstream out;
-    runner::ScriptRunner runner{engine, out, {}};
+    std::ostringstream out, err;
+    runner::ScriptRunner runner{engine, out, err, {}};
     MapFixture() { engine.Boot(0); }
     int Run(const std::string& script) {
         std::istringstream in(script);

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
+
+#include "engine/core/FileIO.hpp"
 
 namespace e2e {
 
@@ -24,8 +25,9 @@ std::string FreshDir() {
     return dir.string();
 }
 
-void Run(Result& r, const std::string& program, const std::string& args) {
-    std::string cmd = "'" + program + "' " + args + " 2>&1";
+// Runs the program with its standard error in `errors` when given, else with its output.
+void Run(Result& r, const std::string& program, const std::string& args, const std::string& errors = "") {
+    std::string cmd = "'" + program + "' " + args + (errors.empty() ? " 2>&1" : " 2>'" + errors + "'");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return;
     std::array<char, 4096> buf;
@@ -33,6 +35,16 @@ void Run(Result& r, const std::string& program, const std::string& args) {
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs `script` on r's data folder; `errors` as for Run.
+void RunScript(Result& r, const std::string& script, const std::string& args, const std::string& program,
+               const std::string& errors = "") {
+    auto file = std::filesystem::path(r.dataDir) / "test.qms";
+    std::ofstream(file) << script;
+    r.output.clear();
+    r.exitCode = -1;
+    Run(r, program, "--data '" + r.dataDir + "' " + args + " run --script '" + file.string() + "' </dev/null", errors);
 }
 
 }  // namespace
@@ -44,11 +56,15 @@ Result FreshData() {
 }
 
 void RunIn(Result& r, const std::string& script, const std::string& args, const std::string& program) {
-    auto file = std::filesystem::path(r.dataDir) / "test.qms";
-    std::ofstream(file) << script;
-    r.output.clear();
-    r.exitCode = -1;
-    Run(r, program, "--data '" + r.dataDir + "' " + args + " run --script '" + file.string() + "' </dev/null");
+    RunScript(r, script, args, program);
+}
+
+Result RunApart(const std::string& script) {
+    Result r = FreshData();
+    const auto errors = std::filesystem::path(r.dataDir) / "errors.txt";
+    RunScript(r, script, "", QM_BINARY, errors.string());
+    r.errors = engine::ReadFile(errors.string()).value_or("");
+    return r;
 }
 
 void RunTyped(Result& r, const std::string& typed, const std::string& args) {
@@ -68,10 +84,7 @@ Result RunGame(const std::string& script, const std::string& prefsJson, const st
 }
 
 nlohmann::json PrefsAfter(const Result& r) {
-    std::ifstream in(r.dataDir + "/prefs.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
+    return nlohmann::json::parse(engine::ReadFile(r.dataDir + "/prefs.json").value_or(""), nullptr, false);
 }
 
 Result RunProgram(const std::string& args) {

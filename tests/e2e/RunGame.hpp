@@ -8,11 +8,13 @@ namespace e2e {
 
 struct Result {
     int exitCode = -1;
-    std::string output;
+    std::string output;   ///< what it printed: answers and log lines in the order they came (RunApart: answers only)
+    std::string errors;   ///< RunApart: what went to standard error (log lines and faults)
     std::string dataDir;  ///< kept for the test to inspect; removed when the Result is destroyed
     Result() = default;
     /// Moving hands the data folder over; only the last holder removes it.
-    Result(Result&& o) noexcept : exitCode(o.exitCode), output(std::move(o.output)), dataDir(std::move(o.dataDir)) {
+    Result(Result&& o) noexcept
+        : exitCode(o.exitCode), output(std::move(o.output)), errors(std::move(o.errors)), dataDir(std::move(o.dataDir)) {
         o.dataDir.clear();
     }
     Result(const Result&) = delete;
@@ -24,6 +26,10 @@ struct Result {
 /// first; `args` (quoted for the shell) go before "run"; `program` is the quellmark to run.
 Result RunGame(const std::string& script, const std::string& prefsJson = "", const std::string& args = "",
                const std::string& program = QM_BINARY);
+
+/// Runs `script` as RunGame does with the two streams apart: standard output in `output`,
+/// standard error in `errors`.
+Result RunApart(const std::string& script);
 
 /// A fresh, empty data folder and no run yet, for a test that puts files in it first.
 Result FreshData();

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     });
     engine.Boot(0);
     NetworkManager::singleton->GetComponent<RelayTransport>()->serverPort = static_cast<uint16_t>(port);
-    runner::ScriptRunner r(engine, std::cout, {}, false);
+    runner::ScriptRunner r(engine, std::cout, std::cout, {}, false);
     if (script.empty()) return r.RunTyped(0, "stdin");
     std::ifstream in(script);
     if (!in) return runner::kBadScript;
