@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -32,6 +34,15 @@ struct sigaction g_previous[std::size(kEndingSignals)];
 struct sigaction g_previousResize, g_previousContinue;
 
 constexpr int kHistoryLines = 1000;
+
+// A room's password typed into its field is a secret: it stays out of the history file.
+bool TypesASecret(const std::string& line) {
+    std::vector<std::string> words;
+    if (!Tokenize(line, words) || words.size() < 2 || words[0] != "type") return false;
+    const std::string& path = words[1];
+    const size_t slash = path.rfind('/');
+    return path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, "Password") == 0;
+}
 
 void RestoreAndDie(int sig) {
     if (g_terminalFd >= 0) ::tcsetattr(g_terminalFd, TCSANOW, &g_terminal);
@@ -162,7 +173,7 @@ void LineEditor::OnLine(char* line) {
     const std::string text = line;
     std::free(line);
     const HIST_ENTRY* last = history_length > 0 ? history_get(history_base + history_length - 1) : nullptr;
-    if (!text.empty() && (!last || text != last->line)) {
+    if (!text.empty() && (!last || text != last->line) && !TypesASecret(text)) {
         add_history(text.c_str());
         if (!self.history_.empty()) {
             // Appended at once, so that a session that is killed keeps what was typed.

@@ -113,12 +113,15 @@ TEST(TerminalSession, ALineIsEditedWithCompletionOfCommandsAndQuotedPathsAndItsH
         ASSERT_TRUE(t.Await("\"Showroom/SpawnPoint/Kiro Hatch(Clone)/Plates/PlateEU/")) << t.screen();
         t.Type("F\tQ-MRK\r");
         ASSERT_TRUE(t.Await("> expect Showroom/SpawnPoint/Kiro Hatch(Clone)/Plates/PlateEU/Front \"Q-MRK\" ok")) << t.screen();
+        t.Type("type GarageCanvas/Online/RoomCreator/Password 4321\r");  // a secret, kept out of the history
+        ASSERT_TRUE(t.Await("RoomCreator/Password\"")) << t.screen();
         t.Type("quit\r");
         EXPECT_EQ(t.Exit(), 0) << t.screen();
     }
     const std::string history = engine::ReadFile(data.dataDir + "/history").value_or("");
     EXPECT_NE(history.find("expect \"Showroom/SpawnPoint/Kiro Hatch(Clone)/Plates/PlateEU/Front\" Q-MRK\n"), std::string::npos)
         << history;
+    EXPECT_EQ(history.find("4321"), std::string::npos) << history;
 
     // The next session brings the lines back with the up arrow: three up is the help line.
     Terminal again(data.dataDir);
