@@ -90,6 +90,7 @@ struct RelayServer::Session {
     uint32_t hosting = 0;   // room id hosted
     uint32_t joined = 0;    // room id joined as a client
     bool slow = false;      // more waits for it than it takes: dropped at the end of the turn
+    Answer answer;          // where a detached session's answers go
 };
 
 struct RelayServer::WrongTries {
@@ -234,7 +235,11 @@ void RelayServer::OnDisconnect(ENetPeer* peer) {
     sessions_.erase(it);
 }
 
-uint32_t RelayServer::OpenDetachedSession(uint32_t address) { return AddSession(nullptr, address, now_()).id; }
+uint32_t RelayServer::OpenDetachedSession(uint32_t address, Answer answer) {
+    Session& s = AddSession(nullptr, address, now_());
+    s.answer = std::move(answer);
+    return s.id;
+}
 
 void RelayServer::ReceiveFrom(uint32_t session, const uint8_t* data, size_t size, uint8_t channel) {
     auto it = sessions_.find(session);
@@ -291,7 +296,11 @@ void RelayServer::Close(Session& s, Refusal why, const char* text) {
 void RelayServer::Send(Session& to, const NetWriter& w, uint8_t channel) { Send(to, w.bytes(), channel); }
 
 void RelayServer::Send(Session& to, const std::vector<uint8_t>& bytes, uint8_t channel) {
-    if (!to.peer || to.slow) return;
+    if (!to.peer) {
+        if (to.answer) to.answer(bytes, channel);
+        return;
+    }
+    if (to.slow) return;
     size_t& queued = queued_[static_cast<size_t>(to.peer - host_->peers)];
     if (queued + bytes.size() > config_.maxQueuedBytes) {
         to.slow = true;

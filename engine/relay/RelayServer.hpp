@@ -75,10 +75,12 @@ public:
     /// Messages forwarded between hosts and clients since the start.
     uint64_t forwarded() const { return forwarded_; }
 
-    /// A session without a link, from `address` (IPv4, network order), whose messages are handed
-    /// in by ReceiveFrom and whose answers go nowhere: the message handler driven directly, as
-    /// the fuzzer does. Needs no Start.
-    uint32_t OpenDetachedSession(uint32_t address);
+    /// A session without a link, from `address` (IPv4, network order): its messages are handed in
+    /// by ReceiveFrom and its answers go to `answer` (channel 0 reliable, 1 not). The message
+    /// handler driven directly, as the fuzzer does; needs no Start.
+    using Answer = std::function<void(const std::vector<uint8_t>& bytes, uint8_t channel)>;
+    uint32_t OpenDetachedSession(uint32_t address, Answer answer = {});
+    bool hasSession(uint32_t id) const { return sessions_.count(id) > 0; }
     void ReceiveFrom(uint32_t session, const uint8_t* data, size_t size, uint8_t channel);
 
 private:
