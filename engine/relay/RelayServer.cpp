@@ -458,7 +458,7 @@ const std::vector<std::vector<uint8_t>>& RelayServer::RoomListPackets() {
         entry.WriteByte(static_cast<uint8_t>(room->clients.size() + 1));
         entry.WriteBool(!room->password.empty());
         const size_t trailer = roomList_.empty() ? 4 : 0;  // the first packet ends with the total
-        if (w.size() + entry.size() + trailer > kMaxPacket || count == 0xFFFF) finish();
+        if (w.size() + entry.size() + trailer > kMaxPacket) finish();
         w.WriteBytes(entry.bytes().data(), entry.size());
         ++count;
     }
@@ -591,29 +591,32 @@ void RelayServer::OnToClient(Session& s, const Packet& p) {
     NetReader r = p.Body();
     const uint32_t client = r.ReadUInt32();
     if (r.failed()) return Close(s, Refusal::Malformed, "a bad frame");
-    auto room = rooms_.find(s.hosting);
-    if (!s.hosting || room == rooms_.end() || !room->second->clients.count(client)) return;
-    auto to = sessions_.find(client);
-    if (to == sessions_.end()) return;
+    Session* to = ClientOf(s, client);
+    if (!to) return;
     NetWriter w;
     w.WriteByte(static_cast<uint8_t>(Op::FromHost));
     w.WriteBytes(p.data + 5, p.size - 5);
     ++forwarded_;
-    Send(*to->second, w, p.channel ? 1 : 0);
+    Send(*to, w, p.channel ? 1 : 0);
 }
 
 void RelayServer::OnKick(Session& s, const Packet& p) {
     NetReader r = p.Body();
     const uint32_t client = r.ReadUInt32();
     if (r.failed() || !r.atEnd()) return Close(s, Refusal::Malformed, "a bad kick");
-    auto room = rooms_.find(s.hosting);
-    if (!s.hosting || room == rooms_.end() || !room->second->clients.count(client)) return;
-    auto to = sessions_.find(client);
-    if (to == sessions_.end()) return;
-    LeaveRoom(*to->second);
+    Session* to = ClientOf(s, client);
+    if (!to) return;
+    LeaveRoom(*to);
     NetWriter w;
     w.WriteByte(static_cast<uint8_t>(Op::RoomClosed));
-    Send(*to->second, w);
+    Send(*to, w);
+}
+
+RelayServer::Session* RelayServer::ClientOf(const Session& host, uint32_t client) {
+    auto room = rooms_.find(host.hosting);
+    if (!host.hosting || room == rooms_.end() || !room->second->clients.count(client)) return nullptr;
+    auto to = sessions_.find(client);
+    return to == sessions_.end() ? nullptr : to->second.get();
 }
 
 void RelayServer::LeaveRoom(Session& s) {

@@ -122,6 +122,8 @@ private:
     void LogRefusal(const std::string& line);
     void Close(Session& s, Refusal why, const char* text);
     void LeaveRoom(Session& s);
+    /// The session of `client` in the room `host` hosts, or null.
+    Session* ClientOf(const Session& host, uint32_t client);
     void RefuseJoin(Session& s, JoinRefusal why);
     const std::vector<std::vector<uint8_t>>& RoomListPackets();
     double Share(const Session& s) const;
