@@ -6,6 +6,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <utility>
@@ -207,21 +208,24 @@ TEST_F(RelayTest, OneAddressCannotTakeTheSlotsOfAnother) {
     EXPECT_EQ(relay_.linkCount(), 0u) << "half-open links end once the hello's time has gone";
 
     Crowd crowd(relay_.port(), "127.0.0.2", 2000);
-    for (int i = 0; i < 3000 && crowd.welcomed < c.maxPeersPerAddress; ++i) {
-        relay_.Service(1);
-        crowd.Service();
-    }
+    auto until = [&](auto done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            relay_.Service(1);
+            crowd.Service();
+        }
+    };
+    until([&] { return crowd.welcomed >= c.maxPeersPerAddress; });
     EXPECT_EQ(crowd.welcomed, c.maxPeersPerAddress);
     EXPECT_EQ(relay_.sessionsFrom("127.0.0.2"), c.maxPeersPerAddress);
 
     RawPeer player(relay_.port(), "127.0.0.3");
     bool asked = false;
-    for (int i = 0; i < 3000 && !player.Got(Op::Welcome); ++i) {
-        relay_.Service(1);
-        crowd.Service();
+    until([&] {
         player.Service();
         if (player.connected && !std::exchange(asked, true)) player.Send(Hello(kDefaultAuthKey));
-    }
+        return player.Got(Op::Welcome);
+    });
     EXPECT_TRUE(player.Got(Op::Welcome));
     EXPECT_EQ(relay_.sessionsFrom("127.0.0.2"), c.maxPeersPerAddress);
 }

@@ -2,6 +2,7 @@
 // A relay on the loopback with its own clock, and bare peers that the test pumps beside it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,7 @@ protected:
     }
     std::unique_ptr<RawPeer> Peer(const char* from = nullptr) {
         auto p = std::make_unique<RawPeer>(relay_.port(), from);
-        for (int i = 0; i < 200 && !p->connected; ++i) Pump({p.get()});
-        EXPECT_TRUE(p->connected);
+        PumpUntil({p.get()}, [&] { return p->connected; });
         return p;
     }
     std::unique_ptr<RawPeer> Welcomed(const char* from = nullptr) {
@@ -39,8 +39,11 @@ protected:
             for (RawPeer* p : peers) p->Service();
         }
     }
+    /// Pumps until `done`, or for 20 s of the wall's time when it never comes (a loaded machine
+    /// may need many rounds; a working relay needs a few hundred at most).
     template <class F> void PumpUntil(std::vector<RawPeer*> peers, F done, int line = __builtin_LINE()) {
-        for (int i = 0; i < 300 && !done(); ++i) Pump(peers);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < end) Pump(peers);
         EXPECT_TRUE(done()) << "waited from line " << line;
     }
     uint32_t Host(RawPeer& p, const std::string& password = "", uint8_t size = 2) {
