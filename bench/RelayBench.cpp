@@ -5,7 +5,9 @@
 //    Ping (two crossings, like the echo) shows what the relay itself adds;
 //  - 1,000 rooms of two peers, each peer sending 30 messages a second for 5 s: the relay's
 //    processor time per forwarded message (goal: one core carries the 60,000 a second, so at most
-//    16.7 us each) and the p99 of the time from a send to its arrival (goal: within one 60 Hz frame).
+//    16.7 us each) and the p99 of the time from a send to its arrival (goal: within one 60 Hz frame);
+//  - a stranger on 127.0.0.2 sends 10,000 forged connects and opens 2,000 sessions that idle: the
+//    time from a player's connect on 127.0.0.3 to the relay's welcome (goal: within 1 s).
 // The relay runs on a thread of its own, as it runs in a process of its own.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +27,7 @@
 #include "engine/net/Enet.hpp"
 #include "engine/net/NetCodec.hpp"
 #include "engine/relay/RelayServer.hpp"
+#include "tests/relay/RelayTestSupport.hpp"
 
 using namespace engine;
 using namespace engine::relay;
@@ -433,8 +436,11 @@ void RunLoad(LoadRooms& L, int channel, double start, double measureFrom, double
 void BM_RelayThousandRooms(benchmark::State& state) {
     net::EnsureEnet();
     const int channel = static_cast<int>(state.range(0));
+    // Every player here comes from 127.0.0.1, where each would have an address of its own.
+    RelayConfig config;
+    config.maxPeersPerAddress = config.maxPeers;
     for (auto _ : state) {
-        RelayThread relay;
+        RelayThread relay(config);
         std::vector<LoadRooms> loads(kThreads);
         std::vector<std::thread> threads;
         std::atomic<int> ready{0}, failed{0};
@@ -487,11 +493,54 @@ void BM_RelayThousandRooms(benchmark::State& state) {
     }
 }
 
+// ---------------------------------------------------------------- a stranger's flood
+
+void BM_RelayWelcomeAfterAFlood(benchmark::State& state) {
+    net::EnsureEnet();
+    for (auto _ : state) {
+        RelayThread relay;
+        {
+            relaytest::Forger forger("127.0.0.2");
+            for (uint32_t i = 1; i <= 10000; ++i) forger.Connect(relay.port(), i);
+        }
+        relaytest::Crowd crowd(relay.port(), "127.0.0.2", 2000);
+        std::atomic<bool> stop{false};
+        std::thread knocking([&] {
+            while (!stop) {
+                crowd.Service();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the crowd at the door
+        ENetAddress from = relaytest::Address("127.0.0.3", 0);
+        ENetHost* side = enet_host_create(&from, 1, kChannels, 0, 0);
+        ENetAddress to = Loopback(relay.port());
+        const auto start = Clock::now();
+        ENetPeer* peer = enet_host_connect(side, &to, kChannels, 0);
+        const bool up = Pump(side, [&] { return peer->state == ENET_PEER_STATE_CONNECTED; });
+        if (up) Send(peer, Hello());
+        const bool welcomed = up && !Await(side, Op::Welcome).empty();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        stop = true;
+        knocking.join();
+        enet_host_destroy(side);
+        if (!welcomed) {
+            state.SkipWithError("the player was not welcomed");
+            break;
+        }
+        state.counters["welcome_ms"] = ms;
+        char label[128];
+        std::snprintf(label, sizeof label, "player welcomed in %.1f ms (goal: at most 1000)", ms);
+        state.SetLabel(label);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_RawEnetEchoRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_RelayRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_RelayPingRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_RelayThousandRooms)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RelayWelcomeAfterAFlood)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();

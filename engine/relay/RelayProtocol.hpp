@@ -17,9 +17,13 @@
 //                                                  FromHost     bytes
 //                                                  FromClient   u32 client id, bytes
 //                                                  Pong         u32 token
+//                                                  RoomListMore u16 count, then rooms as in RoomList
 //
 // A room's password travels only in Create and Join and is compared by the relay; the room list
-// says only whether a room is private.
+// says only whether a room is private. A room list holds every room, those a player can join
+// first: RoomList carries as many as one packet holds and then a u32 total of the whole list, and
+// RoomListMore packets follow with the rest, in order, until the total is reached. A reader that
+// knows only RoomList reads its rooms and stops there.
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +38,7 @@ enum class Op : uint8_t {
     ToHost = 0x06, ToClient = 0x07, Kick = 0x08, Ping = 0x09,
     Welcome = 0x81, Refused = 0x82, RoomList = 0x83, Created = 0x84, Joined = 0x85, JoinRefused = 0x86,
     ClientJoined = 0x87, ClientLeft = 0x88, RoomClosed = 0x89, FromHost = 0x8A, FromClient = 0x8B, Pong = 0x8C,
+    RoomListMore = 0x8D,
 };
 
 enum class Refusal : uint8_t {
@@ -51,6 +56,8 @@ inline constexpr size_t kMaxPassword = 64;
 inline constexpr size_t kMaxKey = 256;
 /// Largest packet the relay accepts; a larger one ends the session.
 inline constexpr size_t kMaxPacket = 16 * 1024;
+/// Most rooms a reader takes from one list, whatever a relay sends.
+inline constexpr size_t kMaxListedRooms = 65535;
 inline constexpr int kChannels = 2;
 
 }  // namespace engine::relay

@@ -62,6 +62,8 @@ void RelayTransport::Lost() {
     relay_ = nullptr;
     CountLink(false);
     rooms_.clear();
+    listing_.clear();
+    listingTotal_ = 0;
     outgoing_.clear();
     joinedRoom_ = hostedRoom_ = 0;
     joining_ = false;
@@ -228,6 +230,40 @@ void RelayTransport::Poll() {
     if (host_) enet_host_flush(host_);
 }
 
+// A list comes in parts: the first names the total, and the list is shown once all have come.
+void RelayTransport::ReceiveRooms(NetReader& r, bool first) {
+    if (first) {
+        listing_.clear();
+        listingTotal_ = 0;
+    } else if (listing_.size() >= listingTotal_) {
+        return;  // the rest of a list whose start was dropped
+    }
+    const uint16_t n = r.ReadUInt16();
+    for (uint16_t i = 0; i < n && r.ok(); ++i) {
+        RelayRoom room;
+        room.id = r.ReadUInt32();
+        room.name = r.ReadString();
+        room.data = r.ReadString();
+        room.maxPlayers = r.ReadByte();
+        room.currentPlayers = r.ReadByte();
+        room.isPrivate = r.ReadBool();
+        listing_.push_back(std::move(room));
+    }
+    // A relay that sends one packet only ends it with the rooms.
+    if (first) listingTotal_ = r.ok() && r.remaining() >= 4 ? r.ReadUInt32() : n;
+    if (r.failed() || listing_.size() > kMaxListedRooms) {
+        Debug::LogWarning("Relay: dropped a room list: " + (r.failed() ? r.error() : std::string("too many rooms")));
+        listing_.clear();
+        listingTotal_ = 0;
+        return;
+    }
+    if (listing_.size() < listingTotal_) return;
+    rooms_ = std::move(listing_);
+    listing_.clear();
+    listingTotal_ = 0;
+    if (OnRoomListUpdated) OnRoomListUpdated();
+}
+
 void RelayTransport::Receive(const uint8_t* data, size_t size, int channel) {
     NetReader r(data, size);
     const auto op = static_cast<Op>(r.ReadByte());
@@ -241,24 +277,8 @@ void RelayTransport::Receive(const uint8_t* data, size_t size, int channel) {
             Debug::LogError("Relay refused this peer: " + r.ReadString());
             return;
         }
-        case Op::RoomList: {
-            std::vector<RelayRoom> list;
-            const uint16_t n = r.ReadUInt16();
-            for (uint16_t i = 0; i < n && r.ok(); ++i) {
-                RelayRoom room;
-                room.id = r.ReadUInt32();
-                room.name = r.ReadString();
-                room.data = r.ReadString();
-                room.maxPlayers = r.ReadByte();
-                room.currentPlayers = r.ReadByte();
-                room.isPrivate = r.ReadBool();
-                list.push_back(std::move(room));
-            }
-            if (r.failed()) return Debug::LogWarning("Relay: dropped a room list: " + r.error());
-            rooms_ = std::move(list);
-            if (OnRoomListUpdated) OnRoomListUpdated();
-            return;
-        }
+        case Op::RoomList: return ReceiveRooms(r, true);
+        case Op::RoomListMore: return ReceiveRooms(r, false);
         case Op::Created:
             hostedRoom_ = r.ReadUInt32();
             return;

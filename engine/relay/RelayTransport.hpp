@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/NetCodec.hpp"
 #include "engine/net/Transport.hpp"
 #include "engine/relay/RelayProtocol.hpp"
 
@@ -88,6 +89,7 @@ public:
 private:
     void Send(const std::vector<uint8_t>& bytes, int channel);
     void Receive(const uint8_t* data, size_t size, int channel);
+    void ReceiveRooms(net::NetReader& r, bool first);
     void Lost();
     // Messages held back for one room member (0: the host) on one channel.
     struct Batch {
@@ -110,6 +112,8 @@ private:
     uint32_t joinedRoom_ = 0;
     bool joining_ = false;
     std::vector<RelayRoom> rooms_;
+    std::vector<RelayRoom> listing_;  ///< a list whose parts are still coming
+    size_t listingTotal_ = 0;
     JoinRefusal lastRefusal_ = JoinRefusal::UnknownRoom;
 };
 

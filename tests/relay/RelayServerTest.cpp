@@ -11,7 +11,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/relay/RelayServer.hpp"
 #include "engine/relay/RelayTransport.hpp"
-#include "tests/relay/RelayTestSupport.hpp"
+#include "tests/relay/RelayFixture.hpp"
 
 using namespace engine;
 using namespace engine::relay;
@@ -21,51 +21,6 @@ using net::NetWriter;
 namespace {
 
 using namespace relaytest;
-
-class RelayTest : public ::testing::Test {
-protected:
-    RelayTest() {
-        enet_initialize();
-        relay_.SetClock([this] { return now_; });
-        RelayConfig c;
-        c.maxRoomSize = 4;
-        EXPECT_TRUE(relay_.Start(c)) << relay_.error();
-    }
-    std::unique_ptr<RawPeer> Peer() {
-        auto p = std::make_unique<RawPeer>(relay_.port());
-        for (int i = 0; i < 200 && !p->connected; ++i) Pump({p.get()});
-        EXPECT_TRUE(p->connected);
-        return p;
-    }
-    std::unique_ptr<RawPeer> Welcomed() {
-        auto p = Peer();
-        p->Send(Hello(kDefaultAuthKey));
-        PumpUntil({p.get()}, [&] { return p->Got(Op::Welcome); });
-        return p;
-    }
-    void Pump(std::vector<RawPeer*> peers, int rounds = 1) {
-        for (int i = 0; i < rounds; ++i) {
-            relay_.Service(1);
-            for (RawPeer* p : peers) p->Service();
-        }
-    }
-    template <class F> void PumpUntil(std::vector<RawPeer*> peers, F done, int line = __builtin_LINE()) {
-        for (int i = 0; i < 300 && !done(); ++i) Pump(peers);
-        EXPECT_TRUE(done()) << "waited from line " << line;
-    }
-    uint32_t Host(RawPeer& p, const std::string& password = "", uint8_t size = 2) {
-        p.Send(Create("Room", "HARBOUR|extra", size, password));
-        PumpUntil({&p}, [&] { return p.Got(Op::Created); });
-        const Bytes created = p.Last(Op::Created);
-        NetReader r(created);
-        r.ReadByte();
-        return r.ReadUInt32();
-    }
-    static uint8_t Reason(const Bytes& b) { return b.size() > 1 ? b[1] : 255; }
-
-    double now_ = 100;
-    RelayServer relay_;
-};
 
 TEST_F(RelayTest, AWrongKeyOrNoHelloClosesThePeer) {
     auto bad = Peer();
@@ -104,6 +59,7 @@ TEST_F(RelayTest, RoomsAreListedWithoutTheirPasswordAndJoinedByIdWithIt) {
     EXPECT_EQ(r.ReadByte(), 3);     // max
     EXPECT_EQ(r.ReadByte(), 1);     // the host
     EXPECT_TRUE(r.ReadBool());      // private
+    EXPECT_EQ(r.ReadUInt32(), 1u);  // rooms in the whole list
     EXPECT_TRUE(r.ok() && r.atEnd());
 
     lister->Send(Join(room, "wrong"));
