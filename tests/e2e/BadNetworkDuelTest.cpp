@@ -256,6 +256,28 @@ TEST_F(BadNetworkDuel, AGuestKilledAsTheMapOpensLeavesTheHostThePauseMenuBackToT
     EXPECT_EQ(LastScene(host), "scene: GarageScene") << host;
 }
 
+// Both see the notice in the garage, and neither progress file changed on the way. The notice
+// comes with the loss of the reconnection that the garage starts, which gives up on a relay that
+// does not answer as soon as the relay itself would give up on a quiet peer.
+TEST_F(BadNetworkDuel, ARelayKilledMidMatchSendsBothToTheGarageWithTheNoticeAndTheirProgressWhole) {
+    const std::string back = "until GarageCanvas/Drive DRIVE 90\n"
+                             "until GarageCanvas/Notification/Panel/Text \"DISCONECTED FROM SERVER\" 25\n"
+                             "show\n";
+    ASSERT_TRUE(Start(HostIntoTheMatch() + back, GuestIntoTheMatch() + back));
+    ASSERT_TRUE(BothInTheMatch());
+    ASSERT_TRUE(e2e::AwaitText(*procs_, "host", kGuestsCarIn, 60)) << Outputs();
+    const std::string hostBefore = ProgressBytes("host"), guestBefore = ProgressBytes("guest");
+    Kill(relay_);
+    EXPECT_EQ(BothEnd(120), std::make_pair(0, 0)) << Outputs();
+    for (const auto& [who, before] : {std::pair{"host", hostBefore}, std::pair{"guest", guestBefore}}) {
+        const std::string after = ProgressBytes(who);
+        EXPECT_EQ(after, before) << who;
+        EXPECT_EQ(Progress(after).PlayerCoins, 2000) << who;
+        EXPECT_TRUE(Has(ReadText(dir_ / who / "prefs.json"), "\"PlayerName\"")) << who;
+        EXPECT_EQ(LastScene(Out(who)), "scene: GarageScene") << who;
+    }
+}
+
 // A link that goes quiet for 3 s as the host drives to the spot, and comes back: the duel carries
 // on to its result, or the player the relay gave up on goes back to the garage, and the other
 // with it or after its own result.
