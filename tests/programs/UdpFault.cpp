@@ -7,7 +7,8 @@
 //                [--seed N] [--cut-at S --cut-for S] [--list NAME]
 //
 // --delay is each direction's own (150 ms round trip: --delay 75); --jitter moves each datagram
-// by up to that much either way, so datagrams may arrive out of order, as they do on the road.
+// by up to that much either way (10 s in all at most), so datagrams may arrive out of order, as
+// they do on the road.
 // --list NAME serves a server list at http://ADDR:PORT/ naming this proxy as the relay NAME,
 // for a game's --server-list. The link is cut at --cut-at seconds after start for --cut-for
 // seconds, or on SIGUSR1 (for --cut-for seconds when given, else until SIGUSR2) or a line
@@ -103,7 +104,8 @@ std::optional<Settings> Parse(int argc, char** argv) {
         else if (a == "--cut-for") s.cutFor = n;
         else return std::nullopt;
     }
-    if (argc % 2 == 0 || !haveRelay || (s.cutAt && !s.cutFor)) return std::nullopt;
+    // A link forgets its player after a minute of silence: nothing may still wait for it by then.
+    if (argc % 2 == 0 || !haveRelay || (s.cutAt && !s.cutFor) || s.delayMs + s.jitterMs > 10000) return std::nullopt;
     return s;
 }
 
@@ -146,6 +148,7 @@ public:
         bool readStdin = true;
         while (!g_stop) {
             Schedule();
+            ForgetIdleLinks();
             std::vector<pollfd> fds{{listen_, POLLIN, 0}};
             for (auto& [key, link] : links_) fds.push_back({link.fd, POLLIN, 0});
             if (readStdin) fds.push_back({STDIN_FILENO, POLLIN, 0});
@@ -165,7 +168,11 @@ private:
     struct Link {
         int fd;              ///< this player's own socket towards the relay
         sockaddr_in player;  ///< where the relay's answers go
+        Clock::time_point heard;
     };
+    // A link whose player has said nothing for this long is gone (a garage's server row pings
+    // from a new port each second).
+    static constexpr std::chrono::seconds kIdleLink{60};
 
     bool isCut() const { return cutUntil_ && Clock::now() < *cutUntil_; }
 
@@ -225,14 +232,29 @@ private:
 
     Link& LinkOf(const sockaddr_in& player) {
         auto it = links_.find(Key(player));
-        if (it != links_.end()) return it->second;
-        sockaddr_in bound{};
-        const int fd = UdpSocket(s_.listen, bound);
-        if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&s_.relay), sizeof s_.relay) != 0) {
-            ::close(fd);
-            return links_.emplace(Key(player), Link{-1, player}).first->second;
+        if (it == links_.end()) {
+            sockaddr_in bound{};
+            int fd = UdpSocket(s_.listen, bound);
+            if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&s_.relay), sizeof s_.relay) != 0) {
+                ::close(fd);
+                fd = -1;
+            }
+            it = links_.emplace(Key(player), Link{fd, player, {}}).first;
         }
-        return links_.emplace(Key(player), Link{fd, player}).first->second;
+        it->second.heard = Clock::now();
+        return it->second;
+    }
+
+    // Nothing waits in the queue for an idle link: no delay comes near its minute.
+    void ForgetIdleLinks() {
+        for (auto it = links_.begin(); it != links_.end();) {
+            if (Clock::now() - it->second.heard < kIdleLink) {
+                ++it;
+                continue;
+            }
+            if (it->second.fd >= 0) ::close(it->second.fd);
+            it = links_.erase(it);
+        }
     }
 
     void Receive(int fd) {
