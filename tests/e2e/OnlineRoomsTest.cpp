@@ -5,12 +5,10 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/OnlineGames.hpp"
 
@@ -103,15 +101,6 @@ std::string ClientScript() {
            "show\n";
 }
 
-bool AwaitText(ChildProcesses& procs, const std::string& name, const std::string& text, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (procs.Output(name).find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 }  // namespace
 
 TEST(OnlineRooms, TwoPlayersListCreateAndJoinRoomsThroughARelayThatRestarts) {
@@ -135,9 +124,9 @@ TEST(OnlineRooms, TwoPlayersListCreateAndJoinRoomsThroughARelayThatRestarts) {
         const pid_t client = e2e::StartOnlineGame(procs, dir, "client", list);
         ASSERT_GT(client, 0);
 
-        ASSERT_TRUE(AwaitText(procs, "client", "Server or client already running", 90)) << procs.Output("client");
+        ASSERT_TRUE(e2e::AwaitText(procs, "client", "Server or client already running", 90)) << procs.Output("client");
         // The client may see the room before its host has shown the city: the relay goes only after both.
-        ASSERT_TRUE(AwaitText(procs, "host", "scene: BigCity", 30)) << procs.Output("host");
+        ASSERT_TRUE(e2e::AwaitText(procs, "host", "scene: BigCity", 30)) << procs.Output("host");
         ::kill(first, SIGTERM);
         ASSERT_EQ(procs.Wait(first, 10), 0) << procs.Output("relay");
         ASSERT_GT(relay("relay2", port, page.substr(0, page.find('/'))), 0);
