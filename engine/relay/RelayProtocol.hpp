@@ -59,5 +59,8 @@ inline constexpr size_t kMaxPacket = 16 * 1024;
 /// Most rooms a reader takes from one list, whatever a relay sends.
 inline constexpr size_t kMaxListedRooms = 65535;
 inline constexpr int kChannels = 2;
+/// Both ends give up on a quiet link within these (ENet's minimum and maximum timeout, in ms):
+/// a dead host must not hold its room, nor a dead relay its players, for ENet's own 30 s.
+inline constexpr uint32_t kLinkTimeoutMinMs = 3000, kLinkTimeoutMaxMs = 8000;
 
 }  // namespace engine::relay

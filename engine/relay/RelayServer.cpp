@@ -222,8 +222,7 @@ void RelayServer::OnConnect(ENetPeer* peer) {
     const double since = seen >= 0 && connectId == peer->connectID ? seen : now_();
     Session& s = AddSession(peer, peer->address.host, since);
     peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(s.id));
-    // Quiet peers are dropped by ENet's own timeout; a dead host must not hold its room for long.
-    enet_peer_timeout(peer, 0, 3000, 8000);
+    enet_peer_timeout(peer, 0, kLinkTimeoutMinMs, kLinkTimeoutMaxMs);
 }
 
 void RelayServer::OnDisconnect(ENetPeer* peer) {

@@ -40,9 +40,7 @@ void RelayTransport::ConnectToRelay() {
     a.port = serverPort;
     relay_ = enet_host_connect(host_, &a, kChannels, 0);
     if (!relay_) Debug::LogError("Relay: cannot connect to " + serverAddress);
-    // The relay gives up on a peer that has been quiet this long (3 s to 8 s); holding on to a
-    // relay that went quiet for ENet's own 30 s would keep the player from hearing that it went.
-    else enet_peer_timeout(relay_, 0, 3000, 8000);
+    else enet_peer_timeout(relay_, 0, kLinkTimeoutMinMs, kLinkTimeoutMaxMs);
     CountLink(relay_ != nullptr);
 }
 
