@@ -2,6 +2,7 @@
 //
 //   quellmark [--data DIR] [--content DIR] run --script FILE   headless on the fixed clock, as fast as it goes
 //   quellmark [--data DIR] [--content DIR]                     commands typed on standard input, paced to real time
+//   quellmark [--data DIR] [--content DIR] --live              full-screen on the terminal, driven with the keys
 //   quellmark save-level DIR [N ...]   writes the level files of the level-design scenes into DIR
 //   quellmark record-ghost DIR N [--script FILE]   plays level N with the ghost recorder; saves into DIR
 //
@@ -23,6 +24,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/runner/GameInput.hpp"
+#include "app/runner/LiveView.hpp"
 #include "app/runner/ScriptRunner.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
@@ -112,6 +114,7 @@ struct Options {
     std::string designDir;            ///< save-level and record-ghost write here
     std::vector<int> levels;
     int ghostLevel = 0;
+    bool live = false;
 };
 
 // The whole command line; subcommands take the game's options after them too.
@@ -136,6 +139,7 @@ void Describe(CLI::App& app, Options& o, online::OnlineSettings& settings) {
         ->type_name("N")
         ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}).description(""));
     app.add_option("--script", o.strayScript)->group("");
+    app.add_flag("--live", o.live, "plays full-screen on the terminal, driven with the keys, instead of typed commands");
 
     CLI::App* run = app.add_subcommand("run", "plays a script on the fixed clock, as fast as it goes");
     run->add_option("--script", o.script, "the script to play")->type_name("FILE");
@@ -175,6 +179,7 @@ int main(int argc, char** argv) {
         return Refuse("--script goes with run (quellmark run --script FILE); without run the game reads typed commands");
     if (!o.strayScript.empty()) o.script = o.strayScript;
     if (run && o.script.empty()) return Refuse("run: --script FILE names the script to play");
+    if (run && o.live) return Refuse("--live plays at the terminal: it does not go with run");
     std::ifstream in;
     if (run)
         if (int rc = OpenScript(o.script, in)) return rc;
@@ -190,5 +195,9 @@ int main(int argc, char** argv) {
     scenes::RegisterContent();
     engine.Boot(0);
 
+    if (o.live) {
+        std::string why;
+        return runner::RunLive(engine, why) == runner::kOk ? 0 : Refuse("--live: " + why);
+    }
     return Session(engine, run, in, o.script);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/runner/LiveView.hpp"
 #include "app/runner/ScriptRunner.hpp"
 #include "app/runner/ShowMap.hpp"
 #include "app/runner/ShowText.hpp"
@@ -54,6 +55,8 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Table() {
         {{"hidden", "hidden PATH", "fails when something at PATH is on the screen"}, 1, 1, &ScriptRunner::Hidden},
         {{"until", "until PATH TEXT [SECONDS]", "lets frames pass until the text at PATH reads TEXT"}, 2, 3,
          &ScriptRunner::Until},
+        {{"live", "live", "plays full-screen on the terminal, driven with the keys (q goes back)"}, 0, 0,
+         &ScriptRunner::Live},
         {{"help", "help [COMMAND]", "lists the commands, or tells how to use one"}, 0, 1, &ScriptRunner::Help},
         {{"quit", "quit", "ends the session"}, 0, 0, &ScriptRunner::Quit},
     };
@@ -355,6 +358,11 @@ int ScriptRunner::Help(const Words& w) {
         out_ << "  " << c.info.usage << std::string(width + 2 - c.info.usage.size(), ' ') << c.info.help << "\n";
     out_ << "A word with spaces goes in double quotes; a # after a command starts a comment.\n";
     return kOk;
+}
+
+int ScriptRunner::Live(const Words&) {
+    std::string why;
+    return RunLive(engine_, why) == kOk ? kOk : Bad(why);
 }
 
 int ScriptRunner::Quit(const Words&) {

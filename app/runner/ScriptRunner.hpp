@@ -95,6 +95,7 @@ private:
     int Type(const Words& w);
     int Choose(const Words& w);
     int Pick(const Words& w);
+    int Live(const Words& w);
     int Help(const Words& w);
     int Quit(const Words& w);
 

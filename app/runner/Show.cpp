@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <unordered_set>
 
 #include "app/runner/ScriptRunner.hpp"
@@ -78,81 +80,121 @@ std::string Hex(Color c) {
     return buf;
 }
 
-void ScriptRunner::Show() {
-    Scene* scene = SceneManager::GetActiveScene();
-    out_ << "scene: " << (scene ? scene->name() : "(none)") << "\n";
-    ForEachLoadedObject([&](GameObject* go) {
-        if (!go->activeInHierarchy()) return;
-        if (auto* b = go->GetComponent<Button>(); b && IsVisible(b)) {
-            const Text* label = LabelOf(go);
-            out_ << "  button " << go->Path() << " " << Quote(label ? label->text : "")
-                 << (b->interactable && IsReachable(b) ? "" : " (locked)") << "\n";
-            return;
-        }
-        if (auto* t = go->GetComponent<Text>(); t && IsVisible(t) && !SaidByButton(go, t))
-            out_ << "  text   " << go->Path() << " " << Quote(t->text) << "\n";
-        if (auto* f = go->GetComponent<InputField>(); f && IsVisible(f))
-            out_ << "  input  " << go->Path() << " " << Quote(f->text()) << (f->interactable && IsReachable(f) ? "" : " (locked)")
-                 << "\n";
-        if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && i->fillAmount() < 1.f)
-            out_ << "  fill   " << go->Path() << " " << i->fillAmount() << "\n";
-        // A picture of the content's own (a flag) says which one it shows.
-        if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && !i->sprite.empty() && LoadSprite(i->sprite))
-            out_ << "  image  " << go->Path() << " " << Quote(i->sprite) << "\n";
-        if (auto* d = go->GetComponent<Dropdown>(); d && IsVisible(d)) {
-            const Dropdown::OptionData* o = d->selected();
-            out_ << "  choice " << go->Path() << " " << Quote(o ? o->text : "") << " (" << d->options.size() << " options)"
-                 << (o && !o->image.empty() ? " image " + o->image : "") << "\n";
-        }
-        if (auto* tg = go->GetComponent<Toggle>(); tg && IsVisible(tg))
-            out_ << "  toggle " << go->Path() << (tg->isOn() ? " on" : " off") << "\n";
-        if (auto* s = go->GetComponent<Slider>(); s && IsVisible(s))
-            out_ << "  slider " << go->Path() << " " << s->value() << "\n";
-        if (auto* s = go->GetComponent<Scrollbar>(); s && IsVisible(s))
-            out_ << "  scroll " << go->Path() << " " << s->value() << "\n";
-        // A layer part way through a fade (a fully clear or fully opaque one is not a fade).
-        if (auto* g = go->GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled() && g->alpha > 0.f && g->alpha < 1.f)
-            out_ << "  fade   " << go->Path() << " " << g->alpha << "\n";
-        if (auto* p = go->GetComponent<ColorPickerBase>(); p && IsVisible(p))
-            out_ << "  picker " << go->Path() << " " << Hex(p->result()) << (p->interactable && IsReachable(p) ? "" : " (locked)")
-                 << "\n";
-        // Text in the scene itself: licence plates, labels over cars.
-        if (auto* t = go->GetComponent<TextMesh>()) out_ << "  text3d " << go->Path() << " " << Quote(t->text) << "\n";
-    });
-    // The player's car as its dashboard would show it.
+namespace {
+
+std::string Locked(bool reachable) { return reachable ? "" : " (locked)"; }
+
+template <typename T>
+std::string Number(T v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// The widgets of one object, in the order `show` lists them.
+void ReadWidgets(GameObject* go, std::vector<ScreenItem>& items) {
+    const std::string path = go->Path();
+    auto add = [&](const char* kind, std::string said, std::string text = "", bool pressable = false) {
+        items.push_back({kind, path, std::move(said), std::move(text), pressable});
+    };
+    if (auto* b = go->GetComponent<Button>(); b && IsVisible(b)) {
+        const Text* label = LabelOf(go);
+        const std::string words = label ? label->text : "";
+        const bool pressable = b->interactable && IsReachable(b);
+        add("button", Quote(words) + Locked(pressable), words, pressable);
+        return;
+    }
+    if (auto* t = go->GetComponent<Text>(); t && IsVisible(t) && !SaidByButton(go, t)) add("text", Quote(t->text), t->text);
+    if (auto* f = go->GetComponent<InputField>(); f && IsVisible(f))
+        add("input", Quote(f->text()) + Locked(f->interactable && IsReachable(f)), f->text());
+    if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && i->fillAmount() < 1.f) add("fill", Number(i->fillAmount()));
+    // A picture of the content's own (a flag) says which one it shows.
+    if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && !i->sprite.empty() && LoadSprite(i->sprite))
+        add("image", Quote(i->sprite));
+    if (auto* d = go->GetComponent<Dropdown>(); d && IsVisible(d)) {
+        const Dropdown::OptionData* o = d->selected();
+        add("choice", Quote(o ? o->text : "") + " (" + Number(d->options.size()) + " options)" +
+                          (o && !o->image.empty() ? " image " + o->image : ""),
+            o ? o->text : "");
+    }
+    if (auto* tg = go->GetComponent<Toggle>(); tg && IsVisible(tg)) {
+        const Text* label = LabelOf(go);
+        add("toggle", tg->isOn() ? "on" : "off", label ? label->text : "", tg->interactable && IsReachable(tg));
+    }
+    if (auto* s = go->GetComponent<Slider>(); s && IsVisible(s)) add("slider", Number(s->value()));
+    if (auto* s = go->GetComponent<Scrollbar>(); s && IsVisible(s)) add("scroll", Number(s->value()));
+    // A layer part way through a fade (a fully clear or fully opaque one is not a fade).
+    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled() && g->alpha > 0.f && g->alpha < 1.f)
+        add("fade", Number(g->alpha));
+    if (auto* p = go->GetComponent<ColorPickerBase>(); p && IsVisible(p))
+        add("picker", Hex(p->result()) + Locked(p->interactable && IsReachable(p)));
+    // Text in the scene itself: licence plates, labels over cars.
+    if (auto* t = go->GetComponent<TextMesh>()) add("text3d", Quote(t->text), t->text);
+}
+
+// The player's car as its dashboard would show it, and every online player's car with the name
+// over it and the look this peer gives it.
+void ReadCars(std::vector<ScreenItem>& items) {
     if (auto* kit = VehicleSceneManager::Instance(); kit && kit->activePlayerVehicle) {
         const CarController* car = kit->activePlayerVehicle.get();
+        const std::string path = car->gameObject()->Path();
         const char* gear = car->NGear ? "N" : car->direction < 0 ? "R" : "D";
-        out_ << "  car    " << car->gameObject()->Path() << " " << Mathf::RoundToInt(std::fabs(car->speed))
-             << " km/h " << gear << (car->canControl ? "" : " (no control)") << "\n";
-        if (car->GetComponent<CarCustomize>())
-            out_ << "  look   " << car->gameObject()->Path() << " " << DescribeCarLook(*car->gameObject()) << "\n";
+        items.push_back({"car", path,
+                         std::to_string(Mathf::RoundToInt(std::fabs(car->speed))) + " km/h " + gear +
+                             (car->canControl ? "" : " (no control)"),
+                         "", false});
+        if (car->GetComponent<CarCustomize>()) items.push_back({"look", path, DescribeCarLook(*car->gameObject()), "", false});
     }
-    // Every online player's car, with the name over it and the look this peer gives it.
     for (const ::Test* player : ::Test::ByNetId())
-        out_ << "  player " << player->gameObject()->Path() << " " << Quote(player->playerName)
-             << (player->hasAuthority() ? " (own)" : "") << " " << DescribeCarLook(*player->gameObject()) << "\n";
-    // What the scene's props and clock say of themselves.
+        items.push_back({"player", player->gameObject()->Path(),
+                         Quote(player->playerName) + (player->hasAuthority() ? " (own)" : "") + " " +
+                             DescribeCarLook(*player->gameObject()),
+                         player->playerName, false});
+}
+
+// What the scene's props and clock say of themselves.
+void ReadStates(std::vector<ScreenItem>& items) {
     ForEachLoadedObject([&](GameObject* go) {
         if (!go->activeInHierarchy()) return;
         for (const auto& c : go->components()) {
             auto* said = dynamic_cast<const Inspectable*>(c.get());
             auto* b = dynamic_cast<const Behaviour*>(c.get());
             if (!said || (b && !b->enabled())) continue;
-            if (std::string line = said->InspectState(); !line.empty())
-                out_ << "  state  " << go->Path() << " " << line << "\n";
+            if (std::string line = said->InspectState(); !line.empty()) items.push_back({"state", go->Path(), line, line, false});
         }
     });
+}
+
+}  // namespace
+
+ScreenShot ReadScreen() {
+    ScreenShot shot;
+    Scene* scene = SceneManager::GetActiveScene();
+    shot.scene = scene ? scene->name() : "(none)";
+    ForEachLoadedObject([&](GameObject* go) {
+        if (go->activeInHierarchy()) ReadWidgets(go, shot.items);
+    });
+    ReadCars(shot.items);
+    ReadStates(shot.items);
     // The car on the garage's turntable, as a buyer sees it.
     if (const GarageUI* garage = GarageUI::instance.get(); garage && garage->SpawnedCar)
-        out_ << "  look   " << garage->SpawnedCar->Path() << " " << DescribeCarLook(*garage->SpawnedCar) << "\n";
+        shot.items.push_back({"look", garage->SpawnedCar->Path(), DescribeCarLook(*garage->SpawnedCar), "", false});
     // What can be heard right now.
     ForEachLoadedObject([&](GameObject* go) {
         for (auto* a : go->GetComponents<AudioSource>())
-            if (a->isPlaying() && a->clip) out_ << "  sound  " << go->Path() << " " << Quote(a->clip->name) << "\n";
+            if (a->isPlaying() && a->clip) shot.items.push_back({"sound", go->Path(), Quote(a->clip->name), a->clip->name, false});
     });
-    out_.flush();
+    return shot;
 }
+
+void PrintScreen(std::ostream& out, const ScreenShot& shot) {
+    out << "scene: " << shot.scene << "\n";
+    for (const ScreenItem& item : shot.items)
+        out << "  " << std::left << std::setw(6) << item.kind << std::right << " " << item.path << " " << item.said << "\n";
+    out.flush();
+}
+
+void ScriptRunner::Show() { PrintScreen(out_, ReadScreen()); }
 
 std::vector<std::string> OnScreenPaths() {
     std::vector<std::string> paths;

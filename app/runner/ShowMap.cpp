@@ -88,7 +88,23 @@ std::string OneDecimal(float v) {
 
 }  // namespace
 
-void PrintMap(std::ostream& out, float width) {
+bool CarInside(const ParkingTarget& spot) {
+    if (!spot.targetLine) return false;
+    // The outline takes the correct colour while all four corners stand inside.
+    const MaterialPtr look = spot.targetLine->sharedMaterial();
+    return look && look->color() == spot.correctColor && spot.correctColor != spot.incorrectColor;
+}
+
+std::optional<SpotState> ReadSpot() {
+    for (ParkingTarget* spot : FindObjectsOfType<ParkingTarget>()) {
+        if (!spot->targetLine) continue;
+        const bool inside = CarInside(*spot);
+        return SpotState{inside, inside ? spot->currentPercent : 0.f};
+    }
+    return std::nullopt;
+}
+
+void PrintMap(std::ostream& out, float width, int columns) {
     Scene* scene = SceneManager::GetActiveScene();
     VehicleSceneManager* kit = VehicleSceneManager::Instance();
     CarController* car = kit ? kit->activePlayerVehicle.get() : nullptr;
@@ -102,7 +118,7 @@ void PrintMap(std::ostream& out, float width) {
     const Vector3 at = car->transform()->position();
     const int heading = HeadingOf(*car->transform());
     const char arrow = ArrowOf(heading);
-    TopView view(at, width, kMapColumns);
+    TopView view(at, width, columns);
     bool otherCars = false;
     view.FillSolids(GroundUnder(*car) + kAboveGround, kBandHeight, [car, &otherCars](const Collider& c) {
         if (OfCar(c, *car)) return '\0';
@@ -114,9 +130,7 @@ void PrintMap(std::ostream& out, float width) {
     std::string spotLine;
     for (ParkingTarget* spot : FindObjectsOfType<ParkingTarget>()) {
         if (!spot->targetLine) continue;
-        // The outline takes the correct colour while all four corners stand inside.
-        const MaterialPtr look = spot->targetLine->sharedMaterial();
-        const bool inside = look && look->color() == spot->correctColor && spot->correctColor != spot->incorrectColor;
+        const bool inside = CarInside(*spot);
         const char glyph = inside ? kSpotInside : kSpotOpen;
         const std::vector<Vector3> outline = OutlineOf(*spot->targetLine);
         for (size_t i = 1; i < outline.size(); ++i) view.Line(outline[i - 1], outline[i], glyph);

@@ -234,9 +234,10 @@ struct KeyWatch : Behaviour {
 TEST(ScriptRunner, EachCommandGivenTheWrongWordsAnswersWithItsUsageLine) {
     Fixture f;
     for (const runner::CommandInfo& c : runner::Commands()) {
-        // A command that needs words is given none; one that needs none is given too many.
+        // A command that needs words is given none; one that needs none is given too many (also
+        // one that cannot run here: live, without a terminal).
         const std::string name(c.name);
-        if (f.Run(name + "\n") == runner::kOk) {
+        if (f.Run(name + "\n") == runner::kOk || f.err.str().find(": usage: ") == std::string::npos) {
             EXPECT_EQ(f.Run(name + " a b c d e f g\n"), runner::kBadScript) << name;
         }
         EXPECT_EQ(f.err.str(), "t.qms:1: usage: " + std::string(c.usage) + "\n") << name;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/runner/ScriptRunner.hpp"
+#include "app/runner/ShowMap.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/LineRenderer.hpp"
@@ -107,7 +108,12 @@ TEST(ShowMap, DrawsTheSceneFromAboveAroundTheCar) {
 TEST(ShowMap, TheSpotShowsItsStateAndAFarSpotIsNamed) {
     MapFixture f;
     auto* spot = FindObjectOfType<ParkingTarget>();
+    spot->currentPercent = 96.5f;
+    EXPECT_FALSE(runner::ReadSpot()->inside);
+    EXPECT_EQ(runner::ReadSpot()->accuracy, 0.f);  // what is left of the last park is no accuracy
     spot->targetLine->sharedMaterial()->SetMainColor(spot->correctColor);
+    EXPECT_TRUE(runner::ReadSpot()->inside);
+    EXPECT_EQ(runner::ReadSpot()->accuracy, 96.5f);
     ASSERT_EQ(f.Run("show map 24\n"), runner::kOk);
     EXPECT_NE(f.out.str().find("  spot ==== all four corners of the car inside\n"), std::string::npos) << f.out.str();
 
