@@ -10,6 +10,7 @@
 // --country-service URL; the relay key is $QUELLMARK_RELAY_KEY, else the relay's default.
 // --seed N starts the random stream from N; without it a script draws the same every run (so that
 // it replays) and a typed session draws anew each time (so that two players are not both GUEST690).
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -111,7 +111,7 @@ struct Options {
     std::string dataDir, contentDir;
     std::string script, strayScript;  ///< run's --script, and one given without run
     std::optional<int64_t> seed;
-    std::string designDir;            ///< save-level and record-ghost write here
+    std::string designDir;  ///< save-level and record-ghost write here
     std::vector<int> levels;
     int ghostLevel = 0;
     bool live = false;
@@ -121,9 +121,11 @@ struct Options {
 void Describe(CLI::App& app, Options& o, online::OnlineSettings& settings) {
     app.set_version_flag("--version", "quellmark " QM_VERSION);
     app.fallthrough();
-    app.footer("Without a subcommand the game reads commands typed on standard input, paced to real time;\n"
-               "type help for the list. Answers go to standard output, logs and errors to standard error.");
-    app.add_option("--data", o.dataDir, "the player's data folder (else $QUELLMARK_DATA, else $XDG_DATA_HOME/quellmark)")
+    app.footer(
+        "Without a subcommand the game reads commands typed on standard input, paced to real time;\n"
+        "type help for the list. Answers go to standard output, logs and errors to standard error.");
+    app.add_option("--data", o.dataDir,
+                   "the player's data folder (else $QUELLMARK_DATA, else $XDG_DATA_HOME/quellmark)")
         ->type_name("DIR");
     app.add_option("--content", o.contentDir, "plays the level files and sounds of this folder in place of content/")
         ->type_name("DIR");
@@ -134,12 +136,14 @@ void Describe(CLI::App& app, Options& o, online::OnlineSettings& settings) {
         ->type_name("URL");
     app.add_option("--country-service", settings.countryService, "answers URL/ADDRESS/country/ with a country code")
         ->type_name("URL");
-    app.add_option("--seed", o.seed, "starts the random stream from N, 0 to 4294967295 (else a script draws the same\n"
-                                     "every run, a typed session anew)")
+    app.add_option("--seed", o.seed,
+                   "starts the random stream from N, 0 to 4294967295 (else a script draws the same\n"
+                   "every run, a typed session anew)")
         ->type_name("N")
         ->check(CLI::Range(int64_t{0}, int64_t{UINT32_MAX}).description(""));
     app.add_option("--script", o.strayScript)->group("");
-    app.add_flag("--live", o.live, "plays full-screen on the terminal, driven with the keys, instead of typed commands");
+    app.add_flag("--live", o.live,
+                 "plays full-screen on the terminal, driven with the keys, instead of typed commands");
 
     CLI::App* run = app.add_subcommand("run", "plays a script on the fixed clock, as fast as it goes");
     run->add_option("--script", o.script, "the script to play")->type_name("FILE");
@@ -168,7 +172,8 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     if (!o.contentDir.empty()) {
-        if (!std::filesystem::is_directory(o.contentDir, ec)) return Refuse("--content: " + o.contentDir + " is not a folder");
+        if (!std::filesystem::is_directory(o.contentDir, ec))
+            return Refuse("--content: " + o.contentDir + " is not a folder");
         engine::Resources::SetContentRoot(o.contentDir);
     }
     if (app.got_subcommand("save-level")) return SaveLevel(o.designDir, o.levels);
@@ -176,7 +181,8 @@ int main(int argc, char** argv) {
 
     const bool run = app.got_subcommand("run");
     if (!o.strayScript.empty() && !run)
-        return Refuse("--script goes with run (quellmark run --script FILE); without run the game reads typed commands");
+        return Refuse(
+            "--script goes with run (quellmark run --script FILE); without run the game reads typed commands");
     if (!o.strayScript.empty()) o.script = o.strayScript;
     if (run && o.script.empty()) return Refuse("run: --script FILE names the script to play");
     if (run && o.live) return Refuse("--live plays at the terminal: it does not go with run");

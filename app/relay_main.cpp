@@ -30,11 +30,16 @@ int main(int argc, char** argv) {
     std::string name = "Quellmark relay", publicAddress, keyFile, key, listFile;
     CLI::App app{"quellmark-relay: the relay server that online rooms live on", "quellmark-relay"};
     app.set_version_flag("--version", "quellmark-relay " QM_VERSION);
-    app.footer("The key comes from --auth-key, else --auth-key-file, else $QUELLMARK_RELAY_KEY, else the game's\n"
-               "default; it is never printed. Port 0 picks a free port; the ports bound are printed.");
-    app.add_option("--port", port, "the UDP port rooms live on")->type_name("PORT")->check(CLI::Range(0, 65535))->capture_default_str();
+    app.footer(
+        "The key comes from --auth-key, else --auth-key-file, else $QUELLMARK_RELAY_KEY, else the game's\n"
+        "default; it is never printed. Port 0 picks a free port; the ports bound are printed.");
+    app.add_option("--port", port, "the UDP port rooms live on")
+        ->type_name("PORT")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
     app.add_option("--bind", config.bindAddress, "the address to bind")->type_name("ADDR")->capture_default_str();
-    app.add_option("--http", httpPort, "serves the server list over HTTP on this port")->type_name("PORT")
+    app.add_option("--http", httpPort, "serves the server list over HTTP on this port")
+        ->type_name("PORT")
         ->check(CLI::Range(0, 65535));
     app.add_option("--name", name, "the server's name in the list")->capture_default_str();
     app.add_option("--public-address", publicAddress, "the address the server list names (default: --bind)")
@@ -42,10 +47,14 @@ int main(int argc, char** argv) {
     CLI::Option* keyOption = app.add_option("--auth-key", key, "the key peers must present")->type_name("KEY");
     app.add_option("--auth-key-file", keyFile, "the key is this file's first line (when no --auth-key)")
         ->type_name("FILE");
-    app.add_option("--max-room-size", config.maxRoomSize, "players a room takes at most")->type_name("N")
-        ->check(CLI::Range(2, 255))->capture_default_str();
-    app.add_option("--max-rooms", config.maxRooms, "rooms the relay holds at most")->type_name("N")
-        ->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--max-room-size", config.maxRoomSize, "players a room takes at most")
+        ->type_name("N")
+        ->check(CLI::Range(2, 255))
+        ->capture_default_str();
+    app.add_option("--max-rooms", config.maxRooms, "rooms the relay holds at most")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     app.add_option("--list-file", listFile, "also writes the server list to this file, for any web server to serve")
         ->type_name("PATH");
     try {
@@ -89,7 +98,8 @@ int main(int argc, char** argv) {
             std::cerr << "quellmark-relay: cannot serve the server list on port " << httpPort << "\n";
             return 1;
         }
-        std::cout << "quellmark-relay: server list on http://" << config.bindAddress << ":" << page.port() << "/" << std::endl;
+        std::cout << "quellmark-relay: server list on http://" << config.bindAddress << ":" << page.port() << "/"
+                  << std::endl;
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

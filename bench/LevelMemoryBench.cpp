@@ -42,12 +42,14 @@ void BM_LevelMemory(benchmark::State& state) {
         const float spacing = 14.f;  // the longest prop, a 12 m container, stays clear of its neighbours
         GameObject* ground = GameObject::Create("Ground");
         ground->transform()->SetPosition({0.f, -0.5f, 0.f});
-        ground->AddComponent<BoxCollider>()->size = {spacing * static_cast<float>(side + 2), 1.f, spacing * static_cast<float>(side + 2)};
+        ground->AddComponent<BoxCollider>()->size = {spacing * static_cast<float>(side + 2), 1.f,
+                                                     spacing * static_cast<float>(side + 2)};
         e.StepFrames(2, 0.02f);
         const size_t before = HeapInUse();
         for (int i = 0; i < count; ++i) {
             GameObject* copy = Instantiate(kinds[static_cast<size_t>(i) % kinds.size()], nullptr);
-            float x = spacing * static_cast<float>(i % side - side / 2), z = spacing * static_cast<float>(i / side - side / 2);
+            float x = spacing * static_cast<float>(i % side - side / 2),
+                  z = spacing * static_cast<float>(i / side - side / 2);
             copy->transform()->SetPositionAndRotation({x, 0.f, z}, Quaternion::identity());
         }
         e.StepFrames(1, 0.02f);  // into the physics world, one step

@@ -103,7 +103,8 @@ std::unique_ptr<Level> OpenLevel(Vector3 carPosition) {
     PrefKeys::PassedLevel.Set(0, 1);  // no first-level control choice stopping the time
     auto level = std::make_unique<Level>();
     Level* l = level.get();
-    level->engine = std::make_unique<Engine>(std::vector<SceneInfo>{{"Map", [l, carPosition](Scene&) { Build(*l, carPosition); }}});
+    level->engine =
+        std::make_unique<Engine>(std::vector<SceneInfo>{{"Map", [l, carPosition](Scene&) { Build(*l, carPosition); }}});
     level->engine->Boot(0);
     VehicleSceneManager::Instance()->RegisterPlayer(level->car.get());
     LevelManager::instance->SetCarController(level->car.get(), true);
@@ -117,8 +118,8 @@ std::unique_ptr<Level> OpenLevel(Vector3 carPosition) {
 void RunFrames(benchmark::State& state, Level& level) {
     const long staysBefore = level.spot->stays;
     for (auto _ : state) level.engine->Step(kFrame);
-    state.counters["stays/frame"] = benchmark::Counter(static_cast<double>(level.spot->stays - staysBefore),
-                                                       benchmark::Counter::kAvgIterations);
+    state.counters["stays/frame"] =
+        benchmark::Counter(static_cast<double>(level.spot->stays - staysBefore), benchmark::Counter::kAvgIterations);
 }
 
 void BM_DrivingFrame(benchmark::State& state) {

@@ -79,7 +79,8 @@ struct Yard {
         Static("Ground", {0, -0.5f, 0}, {300, 1, 300});
         // A lane of cones, 30 of them, light enough to knock over.
         for (int i = 0; i < 30; ++i) {
-            GameObject* cone = Static("Cone", {(i % 2 ? 2.2f : -2.2f), 0.35f, 6.f + 1.5f * (i / 2)}, {0.35f, 0.7f, 0.35f});
+            GameObject* cone =
+                Static("Cone", {(i % 2 ? 2.2f : -2.2f), 0.35f, 6.f + 1.5f * (i / 2)}, {0.35f, 0.7f, 0.35f});
             cone->AddComponent<Rigidbody>()->SetMass(2.f);
         }
         // Walls and barriers around the yard.
@@ -97,7 +98,8 @@ struct Yard {
         for (int i = 0; props < totalProps; ++i, ++props) {
             int k = i / 2, col = k % 13, row = k / 13;
             float x = (i % 2 ? 1.f : -1.f) * (17.f + 1.5f * static_cast<float>(col));
-            GameObject* cone = Static("FieldCone", {x, 0.35f, -10.f + 1.5f * static_cast<float>(row)}, {0.35f, 0.7f, 0.35f});
+            GameObject* cone =
+                Static("FieldCone", {x, 0.35f, -10.f + 1.5f * static_cast<float>(row)}, {0.35f, 0.7f, 0.35f});
             cone->AddComponent<Rigidbody>()->SetMass(2.f);
         }
         car = Car({0, 0.1f, 0});

@@ -24,8 +24,7 @@ void FillProfile() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::Application::SetPersistentDataPath(
-        (std::filesystem::temp_directory_path() / "qm-profile-bench").string());
+    engine::Application::SetPersistentDataPath((std::filesystem::temp_directory_path() / "qm-profile-bench").string());
     PlayerProfile::PlayerCoins = 123456;
     PlayerProfile::Exp = 640;
     PlayerProfile::Level = 17;
@@ -50,7 +49,8 @@ PlayerProgressFile::Values ProfileValues() {
 
 // Allocations per iteration since `before`.
 void CountAllocations(benchmark::State& state, long before) {
-    state.counters["allocs"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_Encode(benchmark::State& state) {

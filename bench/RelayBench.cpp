@@ -41,7 +41,9 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 // The relay on its thread. On request it notes its processor time and forwarded count, so the
 // cost is measured where the work is done.
@@ -153,7 +155,8 @@ double TimeRoundTrips(benchmark::State& state, ENetHost* host, ENetPeer* peer, c
         }
         ++trips;
     }
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / static_cast<double>(std::max<int64_t>(trips, 1));
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+           static_cast<double>(std::max<int64_t>(trips, 1));
 }
 
 // A peer on its own thread that sends back whatever reaches it; through the relay it answers a
@@ -193,7 +196,8 @@ private:
 };
 
 // Services `host` until `done` holds, dropping what arrives; false after `seconds`.
-template <class F> bool Pump(ENetHost* host, F done, double seconds = 5) {
+template <class F>
+bool Pump(ENetHost* host, F done, double seconds = 5) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     ENetEvent e;
     while (!done() && Clock::now() < end)
@@ -309,7 +313,7 @@ void BM_RelayPingRoundTrip(benchmark::State& state) {
 
 constexpr int kRooms = 1000;
 constexpr int kThreads = 4;
-constexpr double kRate = 30;        // messages a second, each peer
+constexpr double kRate = 30;  // messages a second, each peer
 constexpr double kWarmSeconds = 1;
 constexpr double kMeasureSeconds = 5;
 
@@ -421,7 +425,8 @@ void RunLoad(LoadRooms& L, int channel, double start, double measureFrom, double
             const size_t n = e.packet->dataLength;
             int64_t stamp = 0;
             if (n == 1 + 8 + kPayload && d[0] == static_cast<uint8_t>(Op::FromHost)) std::memcpy(&stamp, d + 1, 8);
-            else if (n == 1 + 4 + 8 + kPayload && d[0] == static_cast<uint8_t>(Op::FromClient)) std::memcpy(&stamp, d + 5, 8);
+            else if (n == 1 + 4 + 8 + kPayload && d[0] == static_cast<uint8_t>(Op::FromClient))
+                std::memcpy(&stamp, d + 5, 8);
             enet_packet_destroy(e.packet);
             if (!stamp) continue;
             ++L.received;

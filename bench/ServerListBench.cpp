@@ -28,7 +28,8 @@ constexpr double kGoalMs = 1000;
 // Open on the page's side too: nothing to read yet, and no end of the stream.
 bool StillOpen(const TcpLink& link) {
     char c;
-    return link.ok() && ::recv(link.fd(), &c, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    return link.ok() && ::recv(link.fd(), &c, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
+           (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
 // The slow clients' source addresses: one, or 127.0.1.1 onwards, kSlow / addresses each.
@@ -70,8 +71,9 @@ void BM_ListPageUnderSlowClients(benchmark::State& state) {
         state.counters["goal_ms"] = kGoalMs;
         state.counters["slow_held"] = held;
         char label[200];
-        std::snprintf(label, sizeof label, "worst honest fetch %.2f ms (goal: at most %.0f), %d of %d slow connections held",
-                      worst, kGoalMs, held, kSlow);
+        std::snprintf(label, sizeof label,
+                      "worst honest fetch %.2f ms (goal: at most %.0f), %d of %d slow connections held", worst, kGoalMs,
+                      held, kSlow);
         state.SetLabel(label);
     }
 }

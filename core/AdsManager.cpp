@@ -1,8 +1,8 @@
 #include "core/AdsManager.hpp"
 
+#include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Time.hpp"
-#include "core/PrefKeys.hpp"
 
 using engine::MobileAds;
 

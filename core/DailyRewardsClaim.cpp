@@ -47,7 +47,8 @@ bool DailyRewardsClaim::Deliver(const DailyReward& reward) {
     // A car the player has already is paid out at its price, so that the day still gives something.
     if (PlayerProfile::IsCarOwned(reward.CarIds)) {
         const CarCustomize* look = model->GetComponent<CarCustomize>();
-        Debug::Log("Daily reward: car " + std::to_string(reward.CarIds) + " is owned already; its price is given instead");
+        Debug::Log("Daily reward: car " + std::to_string(reward.CarIds) +
+                   " is owned already; its price is given instead");
         return delivery->RewardsCoins(look ? look->CarPrice : reward.reward);
     }
     if (!delivery->CarUnlockReward(reward.CarIds)) return false;

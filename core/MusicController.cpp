@@ -4,18 +4,18 @@
 #include <cmath>
 #include <string>
 
+#include "core/PrefKeys.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Time.hpp"
-#include "core/PrefKeys.hpp"
 #include "engine/services/Haptics.hpp"
 
 using engine::AudioSource;
 
 namespace {
 constexpr float kUiSoundDelay = 0.1f;
-constexpr float kFadeInRate = 0.07f;   // volume per second of frame time
+constexpr float kFadeInRate = 0.07f;  // volume per second of frame time
 constexpr float kFadeOutRate = 0.4f;
-constexpr float kFadeOutStep = 0.1f;   // seconds between fade-out steps
+constexpr float kFadeOutStep = 0.1f;  // seconds between fade-out steps
 }  // namespace
 
 void MusicController::Awake() {

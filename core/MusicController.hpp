@@ -19,9 +19,9 @@ public:
 
     /// 0 the garage track, 1 and 2 the level tracks.
     std::vector<SourceObject> _backGroundMusic;
-    SourceObject _Click, _Win, _Lose, _Applause, _three, _two, _one, _go, _paint, _rims, _photo, _final,
-        _tireSfx, _buy, _buyFail, _Achievement, _UIOpen, _UIClose, _Reward, _Click2, _repair, _spawnCar,
-        _powerOn, _FinalRace, _Lights, _Engine, _Notification, _Camera, _RewardLoop, _ChatMSG;
+    SourceObject _Click, _Win, _Lose, _Applause, _three, _two, _one, _go, _paint, _rims, _photo, _final, _tireSfx, _buy,
+        _buyFail, _Achievement, _UIOpen, _UIClose, _Reward, _Click2, _repair, _spawnCar, _powerOn, _FinalRace, _Lights,
+        _Engine, _Notification, _Camera, _RewardLoop, _ChatMSG;
 
     bool Sound = true;
     /// Stored by VibrationState; the click pulse does not look at it.

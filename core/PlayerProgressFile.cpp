@@ -23,10 +23,9 @@ const std::string kComparer = "System.Collections.Generic.GenericEqualityCompare
 const std::string kPair = "System.Collections.Generic.KeyValuePair`2[" + kInt32Arg + "," + kCarArg + "]";
 const std::string kList = "System.Collections.Generic.List`1[" + kInt32Arg + "]";
 
-#define QM_CAR_MEMBERS                                                                          \
-    "TiresID", "BodyR", "BodyG", "BodyB", "Smooth", "Metallic", "OwnedTires", "LastTires",     \
-        "LastSpoiler", "engine", "brake", "OwnedSpoilers", "PlateType", "RimR", "RimG", "RimB", \
-        "PlateText", "TintR", "TintG", "TintB"
+#define QM_CAR_MEMBERS                                                                                              \
+    "TiresID", "BodyR", "BodyG", "BodyB", "Smooth", "Metallic", "OwnedTires", "LastTires", "LastSpoiler", "engine", \
+        "brake", "OwnedSpoilers", "PlateType", "RimR", "RimG", "RimB", "PlateText", "TintR", "TintG", "TintB"
 
 MemberType Int() { return MemberType::Primitive(PrimitiveType::Int32); }
 MemberType Float() { return MemberType::Primitive(PrimitiveType::Single); }
@@ -35,8 +34,26 @@ ClassInfo CarInfo(int32_t libraryId) {
     const MemberType list = MemberType::SystemClass(kList);
     return {kCarClass,
             {QM_CAR_MEMBERS},
-            {Int(), Float(), Float(), Float(), Float(), Float(), list, Int(), Int(), Int(), Int(), list,
-             Int(), Float(), Float(), Float(), MemberType::String(), Float(), Float(), Float()},
+            {Int(),
+             Float(),
+             Float(),
+             Float(),
+             Float(),
+             Float(),
+             list,
+             Int(),
+             Int(),
+             Int(),
+             Int(),
+             list,
+             Int(),
+             Float(),
+             Float(),
+             Float(),
+             MemberType::String(),
+             Float(),
+             Float(),
+             Float()},
             libraryId};
 }
 
@@ -68,8 +85,8 @@ public:
     void Write(const PlayerProfile::CarMap& cars) {
         const bool any = !cars.empty();
         w_.Header(1);
-        ClassInfo dict{kDictionary, {"Version", "Comparer", "HashSize"},
-                       {Int(), MemberType::SystemClass(kComparer), Int()}, 0};
+        ClassInfo dict{
+            kDictionary, {"Version", "Comparer", "HashSize"}, {Int(), MemberType::SystemClass(kComparer), Int()}, 0};
         if (any) {
             dict.memberNames.push_back("KeyValuePairs");
             dict.memberTypes.push_back(MemberType::SystemClass(kPair + "[]"));
@@ -155,9 +172,10 @@ private:
 
     void WriteList(int32_t id, const std::vector<int>& list, int32_t& metadata) {
         if (metadata == 0) {
-            w_.ClassWithMembersAndTypes(
-                id, ClassInfo{kList, {"_items", "_size", "_version"},
-                              {MemberType::PrimitiveArray(PrimitiveType::Int32), Int(), Int()}, 0});
+            w_.ClassWithMembersAndTypes(id, ClassInfo{kList,
+                                                      {"_items", "_size", "_version"},
+                                                      {MemberType::PrimitiveArray(PrimitiveType::Int32), Int(), Int()},
+                                                      0});
             metadata = id;
         } else {
             w_.ClassWithId(id, metadata);
@@ -209,8 +227,26 @@ Shape ShapeOfClass(const ClassView& c) {
 
 // Positions of the car record's members, in the order of QM_CAR_MEMBERS.
 enum CarMember : size_t {
-    kTiresID, kBodyR, kBodyG, kBodyB, kSmooth, kMetallic, kOwnedTires, kLastTires, kLastSpoiler, kEngine,
-    kBrake, kOwnedSpoilers, kPlateType, kRimR, kRimG, kRimB, kPlateText, kTintR, kTintG, kTintB,
+    kTiresID,
+    kBodyR,
+    kBodyG,
+    kBodyB,
+    kSmooth,
+    kMetallic,
+    kOwnedTires,
+    kLastTires,
+    kLastSpoiler,
+    kEngine,
+    kBrake,
+    kOwnedSpoilers,
+    kPlateType,
+    kRimR,
+    kRimG,
+    kRimB,
+    kPlateText,
+    kTintR,
+    kTintG,
+    kTintB,
 };
 
 bool ReadInt(const Value& v, int& out) {
@@ -304,10 +340,14 @@ private:
 
 const char* Holds(ProgressRecord record) {
     switch (record) {
-        case ProgressRecord::Int32: return "a boxed Int32";
-        case ProgressRecord::Single: return "a boxed Single";
-        case ProgressRecord::Boolean: return "a boxed Boolean";
-        case ProgressRecord::CarDictionary: return "the car dictionary";
+        case ProgressRecord::Int32:
+            return "a boxed Int32";
+        case ProgressRecord::Single:
+            return "a boxed Single";
+        case ProgressRecord::Boolean:
+            return "a boxed Boolean";
+        case ProgressRecord::CarDictionary:
+            return "the car dictionary";
     }
     return "";
 }
@@ -361,7 +401,8 @@ int PlayerProgressFile::Decode(std::string_view bytes, Values& v, std::string* e
             return false;
         }
         if (!ReadField<record>(m, v.*field.value)) {
-            if (error) *error = "message " + std::to_string(field.order) + " (" + field.name + ") is not " + Holds(record);
+            if (error)
+                *error = "message " + std::to_string(field.order) + " (" + field.name + ") is not " + Holds(record);
             return false;
         }
         ++stored;

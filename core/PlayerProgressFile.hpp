@@ -18,8 +18,7 @@ public:
     static constexpr size_t kMaxBytes = size_t{16} << 20;
 
     /// The library name that the car record's class belongs to.
-    static constexpr const char* kLibrary =
-        "Quellmark, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* kLibrary = "Quellmark, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     /// The twelve fields, in file order.
     struct Values {
@@ -48,11 +47,24 @@ public:
 /// What a field's message holds: a boxed Int32, Single or Boolean, or the car dictionary.
 enum class ProgressRecord : uint8_t { Int32, Single, Boolean, CarDictionary };
 
-template <ProgressRecord R> struct ProgressRecordValue;
-template <> struct ProgressRecordValue<ProgressRecord::Int32> { using type = int; };
-template <> struct ProgressRecordValue<ProgressRecord::Single> { using type = float; };
-template <> struct ProgressRecordValue<ProgressRecord::Boolean> { using type = bool; };
-template <> struct ProgressRecordValue<ProgressRecord::CarDictionary> { using type = PlayerProfile::CarMap; };
+template <ProgressRecord R>
+struct ProgressRecordValue;
+template <>
+struct ProgressRecordValue<ProgressRecord::Int32> {
+    using type = int;
+};
+template <>
+struct ProgressRecordValue<ProgressRecord::Single> {
+    using type = float;
+};
+template <>
+struct ProgressRecordValue<ProgressRecord::Boolean> {
+    using type = bool;
+};
+template <>
+struct ProgressRecordValue<ProgressRecord::CarDictionary> {
+    using type = PlayerProfile::CarMap;
+};
 
 /// One field of the file: its message's place (from 1), its name, where it lives in Values and
 /// in the profile, and (as the template argument) what its message holds.
@@ -62,7 +74,7 @@ struct ProgressField {
     static constexpr ProgressRecord record = R;
     int order;
     const char* name;
-    Type PlayerProgressFile::Values::* value;
+    Type PlayerProgressFile::Values::*value;
     Type* profile;
 };
 
@@ -77,8 +89,7 @@ inline constexpr auto kProgressFields = [] {
         ProgressField<R::Int32>{2, "PlayerCoins", &V::PlayerCoins, &P::PlayerCoins},
         ProgressField<R::Single>{3, "GameProgress", &V::GameProgress, &P::GameProgress},
         ProgressField<R::Int32>{4, "LastTires", &V::LastTires, &P::LastTires},
-        ProgressField<R::CarDictionary>{5, "CarCustomizationData", &V::CarCustomizationData,
-                                        &P::CarCustomizationData},
+        ProgressField<R::CarDictionary>{5, "CarCustomizationData", &V::CarCustomizationData, &P::CarCustomizationData},
         ProgressField<R::Int32>{6, "Exp", &V::Exp, &P::Exp},
         ProgressField<R::Int32>{7, "Level", &V::Level, &P::Level},
         ProgressField<R::Single>{8, "ParkPercent", &V::ParkPercent, &P::ParkPercent},

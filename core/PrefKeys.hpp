@@ -59,32 +59,32 @@ struct LevelIntKey {
 };
 
 // Scene hand-over.
-inline constexpr StringKey NextScene{"NextScene", ""};        ///< absent: the loader opens the garage
-inline constexpr PresenceKey IsOffline{"IsOffline"};          ///< a single-player drive
-inline constexpr IntKey IsTestCar{"IsTestCar", 0};            ///< car index of a test drive; absent: no test drive
-inline constexpr IntKey FreeRideMode{"FreeRideMode", 0};      ///< online room mode: 1 free ride, 0 parking duel
-inline constexpr IntKey currentLevel{"currentLevel", 0};      ///< level id being played (0-based)
+inline constexpr StringKey NextScene{"NextScene", ""};    ///< absent: the loader opens the garage
+inline constexpr PresenceKey IsOffline{"IsOffline"};      ///< a single-player drive
+inline constexpr IntKey IsTestCar{"IsTestCar", 0};        ///< car index of a test drive; absent: no test drive
+inline constexpr IntKey FreeRideMode{"FreeRideMode", 0};  ///< online room mode: 1 free ride, 0 parking duel
+inline constexpr IntKey currentLevel{"currentLevel", 0};  ///< level id being played (0-based)
 inline constexpr IntKey LastSelectedCar{"LastSelectedCar", 0};
-inline constexpr StringKey map{"map", ""};                    ///< scene of the online map chosen for a room
+inline constexpr StringKey map{"map", ""};  ///< scene of the online map chosen for a room
 inline constexpr IntKey MapId{"MapId", 0};
 
 // Progress and settings.
 inline constexpr IntKey LastCurrentLevel{"LastCurrentLevel", 0};  ///< one past the highest level id finished
 inline constexpr LevelIntKey PassedLevel{"PassedLevel_", 0};
 inline constexpr LevelIntKey StarsLevel{"StarsLevel_", 0};
-inline constexpr StringKey PlayerName{"PlayerName", ""};      ///< the networked player reads it with "TEST"
+inline constexpr StringKey PlayerName{"PlayerName", ""};  ///< the networked player reads it with "TEST"
 inline constexpr StringKey CountryName{"CountryName", "us"};
-inline constexpr PresenceKey first{"first"};                  ///< the first-launch set-up has run
+inline constexpr PresenceKey first{"first"};  ///< the first-launch set-up has run
 inline constexpr IntKey Gradual{"Gradual", 1};
 inline constexpr IntKey ArrowsButtons{"ArrowsButtons", 1};
 inline constexpr IntKey DRIFT{"DRIFT", 1};
-inline constexpr FloatKey volume{"volume", 1.f};              ///< written by the volume setting, applied at start
+inline constexpr FloatKey volume{"volume", 1.f};  ///< written by the volume setting, applied at start
 
 // Stored flags the game reads and never writes.
-inline constexpr IntKey consent{"consent", 0};                ///< 1 asks for non-personalised ads
+inline constexpr IntKey consent{"consent", 0};  ///< 1 asks for non-personalised ads
 inline constexpr IntKey MaxCollisions{"MaxCollisions", 3};
-inline constexpr PresenceKey XpMultiplier{"XpMultiplier"};    ///< present: a finished level's XP is doubled
+inline constexpr PresenceKey XpMultiplier{"XpMultiplier"};  ///< present: a finished level's XP is doubled
 inline constexpr IntKey DriverSkin{"DriverSkin", 0};
-inline constexpr PresenceKey TrafficCars{"TrafficCars"};      ///< only ever deleted
+inline constexpr PresenceKey TrafficCars{"TrafficCars"};  ///< only ever deleted
 
 }  // namespace PrefKeys

@@ -118,7 +118,8 @@ void BuildField(Scene&) {
     GameObject* flag = GameObject::Create("Flag");
     flag->AddComponent<NetworkIdentity>();
     flag->AddComponent<Rover>();
-    for (float x : {10.f, 20.f}) GameObject::Create("Start")->AddComponent<NetworkStartPosition>()->transform()->SetPosition({x, 0, 0});
+    for (float x : {10.f, 20.f})
+        GameObject::Create("Start")->AddComponent<NetworkStartPosition>()->transform()->SetPosition({x, 0, 0});
 }
 
 Engine& Host() {
@@ -153,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->OnServerDisconnected(kPeer);
     engine.StepFrames(1);
     // The host's own player and the scene's object outlive whatever the peer sent.
-    if (!NetworkServer::active() || !NetworkClient::localPlayer() || NetworkServer::connections().size() != 1) std::abort();
+    if (!NetworkServer::active() || !NetworkClient::localPlayer() || NetworkServer::connections().size() != 1)
+        std::abort();
     return 0;
 }

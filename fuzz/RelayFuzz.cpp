@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto answer = [&](const std::vector<uint8_t>& bytes, uint8_t) {
         leaked = leaked || Holds(bytes, kPassword) || bytes.size() > kMaxPacket + 8;
     };
-    uint32_t stranger[2] = {relay.OpenDetachedSession(Address(2), answer), relay.OpenDetachedSession(Address(3), answer)};
+    uint32_t stranger[2] = {relay.OpenDetachedSession(Address(2), answer),
+                            relay.OpenDetachedSession(Address(3), answer)};
 
     // Each message: a control byte (bit 0 the session, bit 1 the channel, the rest the time that
     // passes before it in eighths of a second), a 16-bit length, the bytes.

@@ -43,8 +43,8 @@ Routine BasicListAdapter::FetchMoreItemsFromDataSourceAndUpdate(int count) {
     for (int i = 0; i < count && i < static_cast<int>(catalogue->levels.size()); ++i) {
         const LevelClass& level = catalogue->levels[static_cast<size_t>(i)];
         const MapClass* map = MapOf(catalogue, level);
-        models.push_back({"SEASON " + std::to_string(level.levelID + 1), map ? map->MapSprite : "", level.isPassed,
-                          level.levelID});
+        models.push_back(
+            {"SEASON " + std::to_string(level.levelID + 1), map ? map->MapSprite : "", level.isPassed, level.levelID});
     }
     OnDataRetrieved(std::move(models));
 }

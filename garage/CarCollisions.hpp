@@ -23,9 +23,9 @@ public:
 
     bool isFront = true;
     engine::Ref<CarControllerAdditions> carController;  ///< found at start on this object or a parent
-    float distance = -1.f;  ///< metres to the nearest obstacle inside; -1 when there is none
-    bool canTrack = false;  ///< the sensor counts and measures only once this is true
-    int collidersCount = 0; ///< obstacles inside
+    float distance = -1.f;   ///< metres to the nearest obstacle inside; -1 when there is none
+    bool canTrack = false;   ///< the sensor counts and measures only once this is true
+    int collidersCount = 0;  ///< obstacles inside
 
     void Start() override;
     /// Invoked 0.2 s after start.

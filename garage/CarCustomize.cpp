@@ -22,9 +22,8 @@ bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin
 
 // Alpha 255 each: one colour per player of the largest room.
 constexpr std::array<Color, 6> kWayPointColors{
-    Color{52 / 255.f, 186 / 255.f, 1.f},         Color{111 / 255.f, 1.f, 79 / 255.f},
-    Color{1.f, 243 / 255.f, 45 / 255.f},         Color{1.f, 158 / 255.f, 35 / 255.f},
-    Color{1.f, 40 / 255.f, 180 / 255.f},         Color{107 / 255.f, 81 / 255.f, 1.f},
+    Color{52 / 255.f, 186 / 255.f, 1.f}, Color{111 / 255.f, 1.f, 79 / 255.f}, Color{1.f, 243 / 255.f, 45 / 255.f},
+    Color{1.f, 158 / 255.f, 35 / 255.f}, Color{1.f, 40 / 255.f, 180 / 255.f}, Color{107 / 255.f, 81 / 255.f, 1.f},
 };
 
 Color Opaque(float r, float g, float b) { return {r, g, b, 1.f}; }
@@ -182,7 +181,8 @@ void CarCustomize::StartOfflineCar() {
         ApplyDefaultColor();
     }
     ShowStoredPlate();
-    SetSpoiler(SettedData && Contains(SettedData->OwnedSpoilers, SettedData->LastSpoiler) ? SettedData->LastSpoiler : 0);
+    SetSpoiler(SettedData && Contains(SettedData->OwnedSpoilers, SettedData->LastSpoiler) ? SettedData->LastSpoiler
+                                                                                          : 0);
     if (!CanHaveSpoiler) SetSpoiler(0);
     ApplyGlassTintColor(TintColor);
     ApplyWheelColor(RimColor);
@@ -192,12 +192,18 @@ void CarCustomize::StartOfflineCar() {
 
 std::optional<engine::NamedFields::Field> CarCustomize::FieldNamed(std::string_view name) {
     static const engine::FieldEntry<CarCustomize> table[] = {
-        {"DefaultColor", &CarCustomize::DefaultColor}, {"TempColor", &CarCustomize::TempColor},
-        {"RimColor", &CarCustomize::RimColor},         {"DefaultRimColor", &CarCustomize::DefaultRimColor},
-        {"TintColor", &CarCustomize::TintColor},       {"CanHaveSpoiler", &CarCustomize::CanHaveSpoiler},
-        {"CarID", &CarCustomize::CarID},               {"CarPrice", &CarCustomize::CarPrice},
-        {"DefaultTire", &CarCustomize::DefaultTire},   {"speed", &CarCustomize::speed},
-        {"accel", &CarCustomize::accel},               {"handle", &CarCustomize::handle},
+        {"DefaultColor", &CarCustomize::DefaultColor},
+        {"TempColor", &CarCustomize::TempColor},
+        {"RimColor", &CarCustomize::RimColor},
+        {"DefaultRimColor", &CarCustomize::DefaultRimColor},
+        {"TintColor", &CarCustomize::TintColor},
+        {"CanHaveSpoiler", &CarCustomize::CanHaveSpoiler},
+        {"CarID", &CarCustomize::CarID},
+        {"CarPrice", &CarCustomize::CarPrice},
+        {"DefaultTire", &CarCustomize::DefaultTire},
+        {"speed", &CarCustomize::speed},
+        {"accel", &CarCustomize::accel},
+        {"handle", &CarCustomize::handle},
         {"brake", &CarCustomize::brake},
     };
     return engine::FindField<CarCustomize>(*this, table, name);
@@ -229,7 +235,8 @@ void CarCustomize::PaintBody(Color color, PaintRule rule) {
     if (rule == PaintRule::Stored) first = BodyOrder;
     if (rule == PaintRule::Bought)
         first = SlotName(BodyRenderer.get(), 0) == SlotName(BodyRenderer.get(), BodyOrder) ? 0 : MultiPos;
-    for (size_t i = 0; i < BodyMultiRenderer.size(); ++i) SetSlotColor(BodyMultiRenderer[i].get(), i == 0 ? first : MultiPos, color);
+    for (size_t i = 0; i < BodyMultiRenderer.size(); ++i)
+        SetSlotColor(BodyMultiRenderer[i].get(), i == 0 ? first : MultiPos, color);
 }
 
 void CarCustomize::StoreBodyColor(Color color) {
@@ -388,7 +395,8 @@ const engine::GameObject* CarCustomize::UsableWheel(int TireID) {
     }
     const engine::GameObject* wheel = wheels->wheels[static_cast<size_t>(TireID)].wheel.get();
     if (!RimOf(wheel)) {
-        engine::Debug::LogWarning("Wheel " + std::to_string(TireID) + " of the wheel catalogue has no model with a rim");
+        engine::Debug::LogWarning("Wheel " + std::to_string(TireID) +
+                                  " of the wheel catalogue has no model with a rim");
         return nullptr;
     }
     return wheel;
@@ -415,12 +423,13 @@ void CarCustomize::DressRims() {
     const engine::CarController* car = Controller();
     if (!car) return;
     const engine::MaterialPtr rim = RimMaterial();
-    for (const auto* slot : {&car->FrontLeftWheelTransform, &car->FrontRightWheelTransform, &car->RearLeftWheelTransform,
-                             &car->RearRightWheelTransform}) {
+    for (const auto* slot : {&car->FrontLeftWheelTransform, &car->FrontRightWheelTransform,
+                             &car->RearLeftWheelTransform, &car->RearRightWheelTransform}) {
         const engine::Transform* pivot = slot->get();
         // The newest child is the fitted wheel; a replaced one goes at the end of the frame.
         if (!pivot || pivot->childCount() == 0) continue;
-        if (engine::MeshRenderer* r = RimOf(pivot->GetChild(pivot->childCount() - 1)->gameObject())) r->SetSharedMaterial(rim);
+        if (engine::MeshRenderer* r = RimOf(pivot->GetChild(pivot->childCount() - 1)->gameObject()))
+            r->SetSharedMaterial(rim);
     }
 }
 
@@ -527,7 +536,8 @@ void CarCustomize::SetDriverMaterials(int id) {
     for (size_t i = 0; i < DriverBodyMaterials.size(); ++i) {
         if (auto* body = DriverBodyMaterials[i].get()) body->SetMaterial(SkinsBodyMaterials[static_cast<size_t>(id)]);
         if (i < DriverHelmetMaterials.size())
-            if (auto* helmet = DriverHelmetMaterials[i].get()) helmet->SetMaterial(SkinsHelmetMaterials[static_cast<size_t>(id)]);
+            if (auto* helmet = DriverHelmetMaterials[i].get())
+                helmet->SetMaterial(SkinsHelmetMaterials[static_cast<size_t>(id)]);
     }
 }
 

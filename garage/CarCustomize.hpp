@@ -63,7 +63,7 @@ public:
     engine::Ref<engine::GameObject> DriverGo;
     std::vector<engine::Ref<engine::Renderer>> DriverBodyMaterials, DriverHelmetMaterials;
     std::vector<engine::MaterialPtr> SkinsBodyMaterials, SkinsHelmetMaterials;
-    std::string CarModel;  ///< model name in the garage
+    std::string CarModel;                                       ///< model name in the garage
     float speed = 0.f, accel = 0.f, handle = 0.f, brake = 0.f;  ///< stat bars, 0..1
     /// This car's record: the stored one while the index is owned (see above).
     std::shared_ptr<Record> SettedData;
@@ -208,5 +208,5 @@ private:
     void ShowStoredPlate();
     bool SpawnedCar() const { return !gameObject()->isTemplate(); }
     mutable bool tireWarned_ = false;  ///< a stored wheel outside the catalogue is logged once per car
-    engine::MaterialPtr rimMaterial_;   ///< made on first use; never copied to another car
+    engine::MaterialPtr rimMaterial_;  ///< made on first use; never copied to another car
 };

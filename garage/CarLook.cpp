@@ -58,7 +58,8 @@ std::string PlateShown(const GameObject& car) {
     if (!plate) return "-";
     const bool usa = plate->Plates[1] && plate->Plates[1]->activeSelf();
     for (const auto& text : plate->Texts)
-        if (text && text->gameObject()->activeInHierarchy()) return std::string(usa ? "USA" : "EU") + " \"" + text->text + "\"";
+        if (text && text->gameObject()->activeInHierarchy())
+            return std::string(usa ? "USA" : "EU") + " \"" + text->text + "\"";
     return usa ? "USA" : "EU";
 }
 

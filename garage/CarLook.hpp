@@ -1,6 +1,7 @@
 #pragma once
 // What a car looks like as drawn, in one line, for a player reading the screen as text:
-//   paint #D9261A glass #000000CC rim #FFFFFF wheel "Wheel Steel" spoiler none plate EU "Q-MRK" driver "Suit Red" lights off
+//   paint #D9261A glass #000000CC rim #FFFFFF wheel "Wheel Steel" spoiler none plate EU "Q-MRK" driver "Suit Red"
+//   lights off
 #include <string>
 
 #include "engine/core/GameObject.hpp"

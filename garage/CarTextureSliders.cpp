@@ -16,7 +16,8 @@ CarCustomize* CarTextureSliders::ShownModel() {
 
 Material* CarTextureSliders::BodyMaterial(const CarCustomize* model) {
     const MeshRenderer* body = model ? model->BodyRenderer.get() : nullptr;
-    if (!body || model->BodyOrder < 0 || model->BodyOrder >= static_cast<int>(body->sharedMaterials.size())) return nullptr;
+    if (!body || model->BodyOrder < 0 || model->BodyOrder >= static_cast<int>(body->sharedMaterials.size()))
+        return nullptr;
     return body->sharedMaterials[static_cast<size_t>(model->BodyOrder)].get();
 }
 

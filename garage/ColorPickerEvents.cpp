@@ -11,7 +11,8 @@ void ColorPickerEvents::Awake() {
     if (VR) {
         cpVR = GetComponent<engine::VRColorPicker>();
         if (!cpVR)
-            engine::Debug::LogError("ColorPickerEvents is set to VR: it must sit on an object with the VR colour picker");
+            engine::Debug::LogError(
+                "ColorPickerEvents is set to VR: it must sit on an object with the VR colour picker");
     } else {
         cpPC = GetComponent<engine::ColorPicker>();
         if (!cpPC) engine::Debug::LogError("ColorPickerEvents must sit on an object with the colour picker");
@@ -79,7 +80,9 @@ void ColorPickerEvents::PUBLIC_SetColor_FindObjectsByTag(const std::string& Tag)
 
 void ColorPickerEvents::PUBLIC_SetColor_Mono(const std::string& VariableName) { targetVar = VariableName; }
 
-void ColorPickerEvents::PUBLIC_SetColor_Mono(engine::Component* component) { PUBLIC_SetColor_Mono(component, targetVar); }
+void ColorPickerEvents::PUBLIC_SetColor_Mono(engine::Component* component) {
+    PUBLIC_SetColor_Mono(component, targetVar);
+}
 
 void ColorPickerEvents::PUBLIC_SetColor_Mono(engine::Component* component, const std::string& Variable) {
     auto* fields = dynamic_cast<engine::NamedFields*>(component);

@@ -19,10 +19,10 @@ class ColorPickerEvents : public engine::Behaviour {
 public:
     ENGINE_COMPONENT(ColorPickerEvents)
 
-    bool VR = false;                        ///< read the VR picker instead of the flat one
-    engine::Ref<engine::ColorPicker> cpPC;  ///< the flat picker on this object (taken at creation)
+    bool VR = false;                          ///< read the VR picker instead of the flat one
+    engine::Ref<engine::ColorPicker> cpPC;    ///< the flat picker on this object (taken at creation)
     engine::Ref<engine::VRColorPicker> cpVR;  ///< the VR picker on this object (taken at creation, VR)
-    std::string targetVar;                  ///< the field PUBLIC_SetColor_Mono(component) writes
+    std::string targetVar;                    ///< the field PUBLIC_SetColor_Mono(component) writes
 
     /// Takes the picker of the kind VR names; a missing one is logged.
     void Awake() override;

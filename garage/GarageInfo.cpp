@@ -78,8 +78,8 @@ void GarageUI::UpdateGameStats() {
     Fill(PercentIMG, PlayerProfile::ParkPercent / 100.f, 1.f);
     StartCoroutine(CountToCoins(0.f, static_cast<float>(PlayerProfile::SuccessParks), SuccessParks.get(), 0.8f, false,
                                 false, 0.f));
-    StartCoroutine(CountToCoins(0.f, static_cast<float>(PlayerProfile::FaildParks), FailedParks.get(), 1.2f, false,
-                                false, 0.f));
+    StartCoroutine(
+        CountToCoins(0.f, static_cast<float>(PlayerProfile::FaildParks), FailedParks.get(), 1.2f, false, false, 0.f));
     Fill(XpBarStats, PlayerProfile::GetCurrentEXP() / 1000.f, 1.f);
     StartCoroutine(CountToCoins(0, PlayerProfile::Level, PlayerRankStats.get(), 1.2f, false, false, 0.f, true));
     Fill(GameProgress, progress / 100.f, 1.f);

@@ -15,10 +15,10 @@ class GarageNightDay : public engine::Behaviour, public engine::Inspectable {
 public:
     ENGINE_COMPONENT(GarageNightDay)
 
-    engine::Ref<engine::Light> CurrentLight;          ///< on by day, off by night
-    std::vector<engine::Ref<engine::Light>> DayLights;  ///< only the first is dimmed and raised
-    float MaxIntesity = 1.f;   ///< the first day light's intensity when the scene starts
-    float MinIntensity = 0.3f; ///< its night intensity
+    engine::Ref<engine::Light> CurrentLight;              ///< on by day, off by night
+    std::vector<engine::Ref<engine::Light>> DayLights;    ///< only the first is dimmed and raised
+    float MaxIntesity = 1.f;                              ///< the first day light's intensity when the scene starts
+    float MinIntensity = 0.3f;                            ///< its night intensity
     std::vector<engine::Ref<engine::Light>> NightLights;  ///< kept for the scene; nothing reads them
 
     void Start() override;

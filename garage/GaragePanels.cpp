@@ -35,7 +35,9 @@ bool SpoilerExists(int id) {
     return spoilers && id >= 0 && id < static_cast<int>(spoilers->spoilerls.size());
 }
 
-int SpoilerPrice(int id) { return SpoilerExists(id) ? PelkChangableSpoiler::Instance()->spoilerls[static_cast<size_t>(id)].price : 0; }
+int SpoilerPrice(int id) {
+    return SpoilerExists(id) ? PelkChangableSpoiler::Instance()->spoilerls[static_cast<size_t>(id)].price : 0;
+}
 
 std::string Counter(int shown, int total) { return std::to_string(shown) + " / " + std::to_string(total); }
 
@@ -80,8 +82,8 @@ void GarageUI::OpenWheelStore() {
     const CarCustomize* car = ShownCar();
     // The record's wheel, or the default one the car wears when the record names no wheel there is.
     if (car && car->SettedData) currentWheel = car->FittedTire();
-    ShowItemUnderView(CurrentWHeel.get(), Counter(currentWheel + 1, totalWheels), car && car->CheckTireOwned(currentWheel),
-                      WheelPrice(currentWheel));
+    ShowItemUnderView(CurrentWHeel.get(), Counter(currentWheel + 1, totalWheels),
+                      car && car->CheckTireOwned(currentWheel), WheelPrice(currentWheel));
     OpenPanelSetCamera(1);
     UpdateInfoText(1);
 }
@@ -175,8 +177,8 @@ void GarageUI::NextSpoiler() {
     if (car) car->SetSpoiler(currentSpoiler);
     if (MusicController* music = Music()) music->ChangeRims();
     Show(LockIcon(), false);
-    ShowItemUnderView(CurrentSpoiler.get(), Counter(currentSpoiler, totalSpoilers), car && car->CheckSpoilerOwned(currentSpoiler),
-                      SpoilerPrice(currentSpoiler));
+    ShowItemUnderView(CurrentSpoiler.get(), Counter(currentSpoiler, totalSpoilers),
+                      car && car->CheckSpoilerOwned(currentSpoiler), SpoilerPrice(currentSpoiler));
 }
 
 void GarageUI::PrevSpoiler() {
@@ -184,8 +186,8 @@ void GarageUI::PrevSpoiler() {
     currentSpoiler = (currentSpoiler <= 0 ? totalSpoilers : currentSpoiler) - 1;
     CarCustomize* car = ShownCar();
     Show(LockIcon(), false);
-    ShowItemUnderView(CurrentSpoiler.get(), Counter(currentSpoiler, totalSpoilers), car && car->CheckSpoilerOwned(currentSpoiler),
-                      SpoilerPrice(currentSpoiler));
+    ShowItemUnderView(CurrentSpoiler.get(), Counter(currentSpoiler, totalSpoilers),
+                      car && car->CheckSpoilerOwned(currentSpoiler), SpoilerPrice(currentSpoiler));
     if (car) car->SetSpoiler(currentSpoiler);
     if (MusicController* music = Music()) music->ClickSound();
 }
@@ -194,12 +196,24 @@ void GarageUI::PrevSpoiler() {
 
 void GarageUI::BuyModeSwitch() {
     switch (currentMode) {
-        case BuyMode::wheels: BuyWheels(); break;
-        case BuyMode::car: BuyCar(); break;
-        case BuyMode::spoiler: BuySpoiler(); break;
-        case BuyMode::tint: BuyTint(); break;
-        case BuyMode::plate: BuyPlate(); break;
-        case BuyMode::paint: BuyPaint(); break;
+        case BuyMode::wheels:
+            BuyWheels();
+            break;
+        case BuyMode::car:
+            BuyCar();
+            break;
+        case BuyMode::spoiler:
+            BuySpoiler();
+            break;
+        case BuyMode::tint:
+            BuyTint();
+            break;
+        case BuyMode::plate:
+            BuyPlate();
+            break;
+        case BuyMode::paint:
+            BuyPaint();
+            break;
     }
 }
 
@@ -217,8 +231,12 @@ void GarageUI::SelectModeSwitch() {
             SelectSpoiler();
             Debug::Log("SELECT Spoiler");
             break;
-        case BuyMode::tint: Debug::Log("SELECT Tint"); break;
-        case BuyMode::plate: Debug::Log("SELECT Plate"); break;
+        case BuyMode::tint:
+            Debug::Log("SELECT Tint");
+            break;
+        case BuyMode::plate:
+            Debug::Log("SELECT Plate");
+            break;
         case BuyMode::paint:
             Debug::Log("SELECT Paint");
             BuyPaint();
@@ -358,7 +376,8 @@ void GarageUI::ApplyWheelColor(Color color) {
 }
 
 void GarageUI::UpdatePlateText() {
-    if (PlateHandler* plate = ShownPlate()) plate->UpdatePlateText(ToUpper(PlateText ? PlateText->text() : std::string()));
+    if (PlateHandler* plate = ShownPlate())
+        plate->UpdatePlateText(ToUpper(PlateText ? PlateText->text() : std::string()));
 }
 
 void GarageUI::Update() {

@@ -50,8 +50,8 @@ void GarageUI::ShowNotSaved() {
 }
 
 void GarageUI::UpdateUICoins(int oldCoins) {
-    StartCoroutine(CountToCoins(static_cast<float>(oldCoins), static_cast<float>(PlayerProfile::PlayerCoins), Coins.get(),
-                                0.5f, true, false, 0.f));
+    StartCoroutine(CountToCoins(static_cast<float>(oldCoins), static_cast<float>(PlayerProfile::PlayerCoins),
+                                Coins.get(), 0.5f, true, false, 0.f));
 }
 
 std::string GarageUI::CountText(float v, bool isK, bool isPercent) {

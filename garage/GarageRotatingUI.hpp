@@ -6,7 +6,9 @@
 #include "engine/ui/PointerEvents.hpp"
 #include "garage/GarageScript.hpp"
 
-class GarageRotatingUI : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class GarageRotatingUI : public engine::Behaviour,
+                         public engine::IPointerDownHandler,
+                         public engine::IPointerUpHandler {
 public:
     ENGINE_COMPONENT(GarageRotatingUI)
 

@@ -15,9 +15,7 @@ void GarageScript::Start() {
     screenWidth = static_cast<float>(camera ? camera->pixelWidth() : Screen::width);
 }
 
-float GarageScript::TouchShare() const {
-    return screenWidth > 0.f ? Input::GetTouch(0).position.x / screenWidth : 0.f;
-}
+float GarageScript::TouchShare() const { return screenWidth > 0.f ? Input::GetTouch(0).position.x / screenWidth : 0.f; }
 
 void GarageScript::Touch() {
     isTouching = true;

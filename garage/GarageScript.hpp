@@ -13,12 +13,12 @@ public:
     ENGINE_COMPONENT(GarageScript)
 
     engine::Ref<engine::Transform> cameraPivot;  ///< carries the garage camera
-    float rotationSpeedIdle = 10.f;  ///< degrees per second while nothing holds the view
-    float rotationSpeed = 10.f;      ///< degrees per second per thousandth of the screen dragged in a frame
-    float screenWidth = 0.f;         ///< pixel width of the main camera
+    float rotationSpeedIdle = 10.f;              ///< degrees per second while nothing holds the view
+    float rotationSpeed = 10.f;                  ///< degrees per second per thousandth of the screen dragged in a frame
+    float screenWidth = 0.f;                     ///< pixel width of the main camera
     bool isTouching = false;
-    float prevPositionX = 0.f;       ///< last touch x as a share of screenWidth
-    float prevDelta = 0.f;           ///< last drag step x 1000; its sign also turns the idle spin
+    float prevPositionX = 0.f;  ///< last touch x as a share of screenWidth
+    float prevDelta = 0.f;      ///< last drag step x 1000; its sign also turns the idle spin
 
     void Start() override;
     /// A finger came down on the turntable area.

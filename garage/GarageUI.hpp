@@ -45,12 +45,12 @@ public:
     engine::Ref<engine::GameObject> RewardsPanel;
     engine::Ref<engine::CanvasGroup> Transition;  ///< full-screen fade overlay
     engine::Ref<engine::Text> modelName;
-    engine::Ref<engine::Text> priceText;          ///< its parent is the price box
-    engine::Ref<engine::GameObject> Locked;       ///< lock overlay; child 1 is the lock icon
+    engine::Ref<engine::Text> priceText;     ///< its parent is the price box
+    engine::Ref<engine::GameObject> Locked;  ///< lock overlay; child 1 is the lock icon
     engine::Ref<engine::GameObject> BuyButton, SelectButton, DriveButton;
     engine::Ref<engine::GameObject> CustomBar;
     std::vector<engine::Ref<engine::GameObject>> Canvases;  ///< one panel per panel id
-    std::array<engine::Ref<engine::Image>, 4> Specs;         ///< speed, brake, acceleration, handling
+    std::array<engine::Ref<engine::Image>, 4> Specs;        ///< speed, brake, acceleration, handling
     engine::Ref<engine::GameObject> SpecsGo;
     engine::Ref<engine::GameObject> MenuGo;
     engine::Ref<engine::Text> Level;
@@ -59,8 +59,8 @@ public:
     std::vector<std::string> Titles;  ///< title per panel id
     engine::Ref<engine::GameObject> Title;
     engine::Ref<engine::Text> CurrentCar, CurrentWHeel;
-    int currentID = 0;      ///< car index of the shown car
-    int currentWheel = 0;   ///< wheel id shown by the wheel panel
+    int currentID = 0;     ///< car index of the shown car
+    int currentWheel = 0;  ///< wheel id shown by the wheel panel
     int currentSpoiler = 0;
     int totalWheels = 0;
     engine::Ref<engine::InputField> PlateText;  ///< the plate input

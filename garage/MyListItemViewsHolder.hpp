@@ -5,13 +5,13 @@
 
 class MyListItemViewsHolder : public engine::BaseItemViewsHolder {
 public:
-    engine::Ref<engine::Button> MainButton;     ///< on the card's root
-    engine::Ref<engine::Text> titleText;        ///< the child named "Title"
-    engine::Ref<engine::Image> backgroundImage; ///< child 0 of child 0
-    engine::Ref<engine::GameObject> Stars;      ///< child 2; its child 1 holds the three stars
-    engine::Ref<engine::GameObject> Lock;       ///< child 3
-    engine::Ref<engine::GameObject> Play;       ///< child 4
-    engine::Ref<engine::Text> mapTitle;         ///< child 6
+    engine::Ref<engine::Button> MainButton;      ///< on the card's root
+    engine::Ref<engine::Text> titleText;         ///< the child named "Title"
+    engine::Ref<engine::Image> backgroundImage;  ///< child 0 of child 0
+    engine::Ref<engine::GameObject> Stars;       ///< child 2; its child 1 holds the three stars
+    engine::Ref<engine::GameObject> Lock;        ///< child 3
+    engine::Ref<engine::GameObject> Play;        ///< child 4
+    engine::Ref<engine::Text> mapTitle;          ///< child 6
 
     void CollectViews() override;
     /// Star k (0..2), or null when the card template has no such star.

@@ -17,10 +17,10 @@ class PlateHandler : public engine::Behaviour {
 public:
     ENGINE_COMPONENT(PlateHandler)
 
-    std::vector<engine::Ref<engine::TextMesh>> Texts;  ///< every plate text of the car
-    bool IsAI = false;                                 ///< a traffic car: its plates show a random name
+    std::vector<engine::Ref<engine::TextMesh>> Texts;       ///< every plate text of the car
+    bool IsAI = false;                                      ///< a traffic car: its plates show a random name
     std::array<engine::Ref<engine::GameObject>, 2> Plates;  ///< 0 the EU plate object, 1 the USA one
-    bool IsEuPlate = true;                             ///< the EU plate is in use
+    bool IsEuPlate = true;                                  ///< the EU plate is in use
     std::vector<std::string> names{"Mila", "Jonas", "Ava", "Leon", "Nora", "Finn", "Lena", "Elias", "Ida", "Theo"};
     std::string CurrentName;
 

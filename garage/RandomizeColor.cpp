@@ -7,8 +7,7 @@
 
 void RandomizeColor::Start() {
     if (!AvailableColors.empty()) {
-        const engine::Color c =
-            AvailableColors[engine::Random::Range(0, static_cast<int>(AvailableColors.size()))];
+        const engine::Color c = AvailableColors[engine::Random::Range(0, static_cast<int>(AvailableColors.size()))];
         for (size_t i = 0; i < Body.size() && i < BodyOrder.size(); ++i) {
             engine::MeshRenderer* renderer = Body[i].get();
             if (!renderer) continue;

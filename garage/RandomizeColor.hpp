@@ -12,7 +12,7 @@ public:
 
     std::vector<engine::Color> AvailableColors;
     std::vector<engine::Ref<engine::MeshRenderer>> Body;  ///< renderers to paint
-    std::vector<int> BodyOrder;  ///< material slot to paint, one per entry of Body
+    std::vector<int> BodyOrder;                           ///< material slot to paint, one per entry of Body
     bool randomizeWheels = false;
 
     void Start() override;

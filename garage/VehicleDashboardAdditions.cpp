@@ -56,7 +56,8 @@ void VehicleDashboardAdditions::LateUpdate() {
     const CarController* car = vehicle();
     if (!car) return;
     const auto* additions = dynamic_cast<const CarControllerAdditions*>(car);
-    SensorDisplay(additions ? additions->frontCollisionDistance : 0.f, additions ? additions->backCollisionDistance : 0.f);
+    SensorDisplay(additions ? additions->frontCollisionDistance : 0.f,
+                  additions ? additions->backCollisionDistance : 0.f);
     ShowSpeed(KMH);
     ShowGear();
 }
@@ -77,7 +78,8 @@ void VehicleDashboardAdditions::SensorDisplay(float f, float b) {
     Show(collisionDetectorBack, b > 0.f);
     if (collisionDetectorBack) collisionDetectorBack->color = ColorFor(b);
     if (collisionDetectorFront) collisionDetectorFront->color = ColorFor(f);
-    const float n = std::min(f > 0.f ? Mathf::Clamp01(f / kFullRange) : 1.f, b > 0.f ? Mathf::Clamp01(b / kFullRange) : 1.f);
+    const float n =
+        std::min(f > 0.f ? Mathf::Clamp01(f / kFullRange) : 1.f, b > 0.f ? Mathf::Clamp01(b / kFullRange) : 1.f);
     if (currentFrequency == 0.f) timeFrequency = 100.f;  // the first beep comes at once
     currentFrequency = minFrequency + n * (maxFrequency - minFrequency);
 }
@@ -109,10 +111,8 @@ void VehicleDashboardAdditions::ShowGear() {
     if (!gear) return;
     if (!changingGear && !NGear) {
         const bool forward = direction == 1;
-        if (forward)
-            gear->text = std::to_string(static_cast<int>(Gear) + 1);
-        else
-            gear->text = "R";
+        if (forward) gear->text = std::to_string(static_cast<int>(Gear) + 1);
+        else gear->text = "R";
         gear->color = SensorColors[forward ? 0 : 2];
     } else {
         gear->text = "N";

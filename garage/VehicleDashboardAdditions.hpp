@@ -24,15 +24,15 @@ public:
     engine::Ref<engine::Image> collisionDetectorFront, collisionDetectorBack;
     std::array<engine::Color, 3> SensorColors{};  ///< far, middle, near
     engine::Ref<engine::AudioSource> beepSource;
-    float minFrequency = 0.1f;  ///< seconds between beeps at distance 0
-    float maxFrequency = 0.6f;  ///< seconds between beeps at kFullRange or more
+    float minFrequency = 0.1f;     ///< seconds between beeps at distance 0
+    float maxFrequency = 0.6f;     ///< seconds between beeps at kFullRange or more
     float currentFrequency = 0.f;  ///< 0 while the display is off
     float timeFrequency = 0.f;     ///< seconds since the last beep
 
     engine::Ref<engine::Text> SpeedUnits, SpeedTens, SpeedHundreds;
-    engine::Ref<engine::Text> SpeedText;          ///< held; not written
+    engine::Ref<engine::Text> SpeedText;  ///< held; not written
     engine::Ref<engine::Text> GearText;
-    engine::Ref<CanvasManager> canvasManager;     ///< held; not used
+    engine::Ref<CanvasManager> canvasManager;  ///< held; not used
 
     /// The beep, before the frame's display.
     void Update() override;

@@ -369,9 +369,11 @@ std::string CanvasManager::CountText(float value, bool isK, bool isPercent, bool
 
 void CanvasManager::OnLevelUp() {
     if (MusicController* m = Music()) m->OpenUi();
-    Transform* badge = LevelUpGo && LevelUpGo->transform()->childCount() > 0 ? LevelUpGo->transform()->GetChild(0) : nullptr;
+    Transform* badge =
+        LevelUpGo && LevelUpGo->transform()->childCount() > 0 ? LevelUpGo->transform()->GetChild(0) : nullptr;
     if (badge && badge->childCount() > 4)
-        if (auto* rank = badge->GetChild(4)->gameObject()->GetComponent<Text>()) rank->text = Number(PlayerProfile::Level);
+        if (auto* rank = badge->GetChild(4)->gameObject()->GetComponent<Text>())
+            rank->text = Number(PlayerProfile::Level);
     Show(LevelUpGo, true);
     if (badge && badge->childCount() > 2)
         if (auto* fill = badge->GetChild(2)->gameObject()->GetComponent<Image>())
@@ -380,7 +382,8 @@ void CanvasManager::OnLevelUp() {
         if (Transform* bar = FinishXPIMG->transform()->parent()) bar->gameObject()->SetActive(false);
     if (OnLevelUpGo) {
         OnLevelUpGo->SetActive(true);
-        if (auto* line = OnLevelUpGo->GetComponentInChildren<Text>(true)) line->text = "RANK " + Number(PlayerProfile::Level);
+        if (auto* line = OnLevelUpGo->GetComponentInChildren<Text>(true))
+            line->text = "RANK " + Number(PlayerProfile::Level);
     }
     HideDashboard();
 }

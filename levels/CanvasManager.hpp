@@ -22,8 +22,8 @@ public:
     /// One entry per PanelIndex; further entries are closed with the others.
     std::vector<engine::Ref<engine::GameObject>> Panels;
     std::vector<engine::Ref<engine::GameObject>> ButtonsTemp;  ///< buttons of the panel being opened
-    float delay = 0.15f;  ///< seconds between the pop-in starts of two buttons
-    engine::Ref<engine::CanvasGroup> Transition;  ///< full-screen fade layer, alpha 1 covers all
+    float delay = 0.15f;                                       ///< seconds between the pop-in starts of two buttons
+    engine::Ref<engine::CanvasGroup> Transition;               ///< full-screen fade layer, alpha 1 covers all
     engine::Ref<engine::GameObject> CollisionSignalGo;
     engine::Ref<engine::Text> LostTextReason;
     engine::Ref<engine::GameObject> ChatGo;
@@ -34,7 +34,7 @@ public:
     engine::Ref<engine::GameObject> CameraEffect;
     std::vector<engine::Ref<engine::GameObject>> DisableMultiplayer;  ///< hidden in online play
     std::vector<engine::Ref<engine::GameObject>> EnableMultiplayer;   ///< shown in online play
-    engine::Ref<engine::GameObject> FirstControls;  ///< control choice of the very first level
+    engine::Ref<engine::GameObject> FirstControls;                    ///< control choice of the very first level
     engine::Ref<engine::GameObject> WaitForOpponent;
     /// The button that calls Pause; hidden once the level has ended, since Resume would close
     /// the finish or lost panel and leave no way on.

@@ -16,11 +16,11 @@ public:
     /// Seconds that must pass after a counted crash (or the car's creation) before the next counts.
     static constexpr float CollisionDebounce = 0.5f;
 
-    bool canStart = false;                ///< start permission that the wait routine checks
-    engine::Coroutine waitRoutine;        ///< the running wait routine, if any
-    float timer = 0.f;                    ///< seconds since the last counted collision or creation
-    float frontCollisionDistance = 0.f;   ///< nearest obstacle ahead, from the proximity sensors
-    float backCollisionDistance = 0.f;    ///< nearest obstacle behind
+    bool canStart = false;               ///< start permission that the wait routine checks
+    engine::Coroutine waitRoutine;       ///< the running wait routine, if any
+    float timer = 0.f;                   ///< seconds since the last counted collision or creation
+    float frontCollisionDistance = 0.f;  ///< nearest obstacle ahead, from the proximity sensors
+    float backCollisionDistance = 0.f;   ///< nearest obstacle behind
 
     /// Restarts the wait routine.
     void Play();

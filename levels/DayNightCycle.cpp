@@ -37,7 +37,8 @@ void DayNightCycle::fixTime() {
 
 void DayNightCycle::addTime(int minutes) {
     if (minutes < 0) {
-        engine::Debug::LogWarning("Cannot add a negative amout of minutes. If you want to set an earlier time use setTime()");
+        engine::Debug::LogWarning(
+            "Cannot add a negative amout of minutes. If you want to set an earlier time use setTime()");
         return;
     }
     DayNightCycle* c = instance();
@@ -91,7 +92,8 @@ void DayNightCycle::ApplyLighting() {
     const float shadows = shadowsExposure.Evaluate(t);
     if (_usingSkyboxColors) RenderSettings::ambientIntensity = shadows * maxShadowsExposure;
     else RenderSettings::SetSkyboxExposure(skyExposure.Evaluate(t) * maxSkyExposure);
-    RenderSettings::ambientSkyColor = Scaled(Color::Lerp(dayAmbientLight, nightAmbientLight, 1.f - shadows), maxShadowsExposure);
+    RenderSettings::ambientSkyColor =
+        Scaled(Color::Lerp(dayAmbientLight, nightAmbientLight, 1.f - shadows), maxShadowsExposure);
     if (transform()->childCount() > 0)
         if (auto* sun = transform()->GetChild(0)->gameObject()->GetComponent<engine::Light>())
             sun->intensity = std::max(sunExposure.Evaluate(t) * maxSunExposure, 0.01f);

@@ -34,8 +34,8 @@ public:
     float nightFogLight = 9.f;    ///< lower bound of the fog brightness, percent
     /// Game-clock time (scaled seconds since the program started) after which the next minute is due.
     float nextMinute = 0.f;
-    float timeToRot = 0.f;        ///< sun angle of the current time, degrees
-    engine::Vector3 _sunRot;      ///< the pivot's target rotation, Euler degrees
+    float timeToRot = 0.f;    ///< sun angle of the current time, degrees
+    engine::Vector3 _sunRot;  ///< the pivot's target rotation, Euler degrees
     bool _usingSkyboxColors = false;
 
     /// The live cycle (the last one started), or null.

@@ -48,9 +48,12 @@ engine::Routine GhostMovementPlayer::Replay() {
 
 std::string GhostMovementPlayer::InspectState() const {
     switch (stage_) {
-        case Stage::Replaying: return "ghost replaying";
-        case Stage::Finished: return "ghost finished";
-        case Stage::Waiting: break;
+        case Stage::Replaying:
+            return "ghost replaying";
+        case Stage::Finished:
+            return "ghost finished";
+        case Stage::Waiting:
+            break;
     }
     return "";
 }

@@ -16,7 +16,7 @@ class GhostMovementRecorder : public engine::Behaviour {
 public:
     ENGINE_COMPONENT(GhostMovementRecorder)
 
-    int levelID = 0;               ///< names the saved file
+    int levelID = 0;  ///< names the saved file
     /// Folder the ghost file is written to. No built-in default: the recording tool sets it.
     std::string pathToResources;
     engine::Ref<engine::GameObject> recordingObj;  ///< shown while recording

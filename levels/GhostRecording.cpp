@@ -28,9 +28,9 @@ std::optional<GhostRecording> ParseGhost(std::string_view text, std::string* err
 }
 
 GhostInputSample CaptureInputs(const engine::CarController& c) {
-    return {c.throttleInput, c.brakeInput,   c.steerInput,       c.handbrakeInput,
-            c.clutchInput,   c.boostInput,   c.fuelInput,        c.direction,
-            c.canGoReverseNow, c.currentGear, c.changingGear,    static_cast<int>(c.indicatorsOn),
+    return {c.throttleInput,       c.brakeInput,          c.steerInput,   c.handbrakeInput,
+            c.clutchInput,         c.boostInput,          c.fuelInput,    c.direction,
+            c.canGoReverseNow,     c.currentGear,         c.changingGear, static_cast<int>(c.indicatorsOn),
             c.lowBeamHeadLightsOn, c.highBeamHeadLightsOn};
 }
 

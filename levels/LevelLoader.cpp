@@ -12,9 +12,9 @@
 #include "engine/core/FileIO.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/VehicleDashboard.hpp"
-#include "engine/resources/Resources.hpp"
 #include "levels/BarrierLogo.hpp"
 #include "levels/CanvasManager.hpp"
 #include "levels/ContainerProps.hpp"
@@ -296,7 +296,8 @@ engine::Routine LevelLoader::WaitTillStart(bool IsOnline) {
     if (animatorStart) animatorStart->SetActive(true);
     co_await engine::WaitForSeconds{3.f};
     if (IsOnline && sceneManager && sceneManager->activePlayerVehicle)
-        if (auto* body = sceneManager->activePlayerVehicle->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
+        if (auto* body = sceneManager->activePlayerVehicle->GetComponent<engine::Rigidbody>())
+            body->SetKinematic(false);
     if (sceneManager && sceneManager->activePlayerVehicle) sceneManager->activePlayerVehicle->canControl = true;
     if (MusicController::Instance) MusicController::Instance->FadeInNewMusicPlayer(1, 0.3f, 0.001f);
 }
@@ -355,8 +356,7 @@ void LevelLoader::SaveLevel() {
         std::error_code ec;
         std::filesystem::create_directories(pathToResources, ec);
         const std::string path = pathToResources + "/" + file;
-        if (ec || !engine::WriteFileAtomically(path, text))
-            throw LoadFault("SaveLevel: cannot write " + path);
+        if (ec || !engine::WriteFileAtomically(path, text)) throw LoadFault("SaveLevel: cannot write " + path);
         Debug::Log("Saved");
     } catch (const std::exception& e) {
         Debug::LogError(e.what());

@@ -31,10 +31,10 @@ public:
     std::shared_ptr<LevelElements> levelPropsOnline;  ///< online templates (networked barriers)
     std::shared_ptr<AllowedCar> allowedCar;           ///< source of the player's car
     std::shared_ptr<AllowedCar> allowedCars;          ///< source of the test-drive car
-    int levelID = 0;          ///< level number; names the file the save tool writes
-    float TargetTime = 0.f;   ///< save-tool input
-    bool HasTraffic = false;  ///< save-tool input; taken from the file when a level is loaded
-    int TrafficCars = 0;      ///< save-tool input; taken from the file when a level is loaded
+    int levelID = 0;                                  ///< level number; names the file the save tool writes
+    float TargetTime = 0.f;                           ///< save-tool input
+    bool HasTraffic = false;                          ///< save-tool input; taken from the file when a level is loaded
+    int TrafficCars = 0;                              ///< save-tool input; taken from the file when a level is loaded
     /// Folder the save tool writes into. No built-in default: the level-design scene sets it.
     std::string pathToResources;
     engine::Ref<engine::Transform> levelObjects;  ///< parent of every spawned level object
@@ -44,7 +44,7 @@ public:
     engine::Ref<engine::GameObject> ConfiguringPlayer;  ///< overlay while an online match is set up
     engine::Ref<LevelManager> levelManager;
     engine::Ref<NetworkBarrier> networkBarrier;
-    int barrierCount = 0;  ///< next networked barrier id
+    int barrierCount = 0;                                ///< next networked barrier id
     engine::Ref<engine::TrafficStarter> trafficStarter;  ///< may be absent
     bool LevelLoaded = false;
     engine::Ref<engine::VehicleCamera> CarCamera;  ///< the chase camera

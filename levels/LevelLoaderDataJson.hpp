@@ -15,5 +15,5 @@ struct LevelLoaderDataJson {
     engine::Vector3 opponentRotation;
     std::vector<LevelObject> levelObjects;
 };
-QM_JSON_RECORD(LevelLoaderDataJson, timer, isHaveTraffic, TrafficCars, startPosition, startRotation,
-               opponentPosition, opponentRotation, levelObjects)
+QM_JSON_RECORD(LevelLoaderDataJson, timer, isHaveTraffic, TrafficCars, startPosition, startRotation, opponentPosition,
+               opponentRotation, levelObjects)

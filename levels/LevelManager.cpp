@@ -108,7 +108,8 @@ void LevelManager::ShowCountdown() {
 }
 
 void LevelManager::ShowCollisions() {
-    if (collisionText) collisionText->text = std::to_string(MaxStarsCount - starsCount) + "/" + std::to_string(MaxStarsCount);
+    if (collisionText)
+        collisionText->text = std::to_string(MaxStarsCount - starsCount) + "/" + std::to_string(MaxStarsCount);
 }
 
 void LevelManager::ShowGuide(bool shown) {
@@ -201,5 +202,6 @@ void LevelManager::IsLoose() {
 }
 
 void LevelManager::ReloadLevel() {
-    if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) engine::SceneManager::LoadScene(scene->buildIndex());
+    if (engine::Scene* scene = engine::SceneManager::GetActiveScene())
+        engine::SceneManager::LoadScene(scene->buildIndex());
 }

@@ -24,16 +24,16 @@ public:
     static constexpr float StoppedSpeed = 0.1f;
 
     engine::Ref<engine::GameObject> pressToParkGuide;  ///< shown while the car stands parked
-    int starsCount = 3;          ///< collisions still allowed
-    int MaxStarsCount = 3;       ///< allowance at the start of the level
-    bool isParked = false;       ///< last report of the parking spot
-    float percent = 0.f;         ///< accuracy of the last report, 0..100 (0 when not parked)
-    bool finished = false;       ///< the level has ended, won or lost
-    bool lost = false;           ///< the time-out has been handled
+    int starsCount = 3;                                ///< collisions still allowed
+    int MaxStarsCount = 3;                             ///< allowance at the start of the level
+    bool isParked = false;                             ///< last report of the parking spot
+    float percent = 0.f;                               ///< accuracy of the last report, 0..100 (0 when not parked)
+    bool finished = false;                             ///< the level has ended, won or lost
+    bool lost = false;                                 ///< the time-out has been handled
     engine::Ref<engine::CarController> carController;  ///< the player's car
     engine::Ref<engine::Text> collisionText, secondsText, minsText;
-    float timer = 0.f;           ///< seconds left
-    bool IsOfflineGame = false;  ///< a single-player level is running (set by the loader)
+    float timer = 0.f;              ///< seconds left
+    bool IsOfflineGame = false;     ///< a single-player level is running (set by the loader)
     int TempCoins = 0, TempXP = 0;  ///< rewards of the finished level
     bool freeRide = false;
     engine::Ref<LevelLoader> levelLoader;

@@ -77,43 +77,43 @@ void ModeManager::Start() {
 
 void ModeManager::SetUpMode() {
     switch (CurrentMode) {
-    case LevelType::RACE:
-        PrefKeys::IsOffline.Set();
-        Show(RaceTimer, true);
-        Show(ParkTimer, false);
-        Show(TestTimer, false);
-        Show(StartEngine, false);
-        HideLevelRulesAndChat();
-        break;
-    case LevelType::PARKING:
-        Show(ParkTimer, true);
-        Show(RaceTimer, false);
-        Show(TestTimer, false);
-        engine::Physics::IgnoreLayerCollision(kCarLayer, kCarLayer, true);
-        break;
-    case LevelType::TESTDRIVE:
-        PrefKeys::IsOffline.Set();
-        if (trafficStarter) trafficStarter->SetEnabled(true);
-        SpawTestCar();
-        Show(TestTimer, true);
-        Show(RaceTimer, false);
-        Show(ParkTimer, false);
-        Show(StartEngine, false);
-        HideLevelRulesAndChat();
-        if (MainCar) engine::Destroy(MainCar.get());
-        if (trafficStarter && newUserCar) {
-            trafficStarter->SetEnabled(true);
-            trafficStarter->player = newUserCar->transform();
-            trafficStarter->InitTrafficNow(kTestDriveTrafficCars, newUserCar->transform());
-        }
-        break;
-    case LevelType::FREERIDE:
-        Show(ParkTimer, true);
-        Show(RaceTimer, false);
-        Show(TestTimer, false);
-        Show(StartEngine, false);
-        engine::Physics::IgnoreLayerCollision(kCarLayer, kCarLayer, false);
-        break;
+        case LevelType::RACE:
+            PrefKeys::IsOffline.Set();
+            Show(RaceTimer, true);
+            Show(ParkTimer, false);
+            Show(TestTimer, false);
+            Show(StartEngine, false);
+            HideLevelRulesAndChat();
+            break;
+        case LevelType::PARKING:
+            Show(ParkTimer, true);
+            Show(RaceTimer, false);
+            Show(TestTimer, false);
+            engine::Physics::IgnoreLayerCollision(kCarLayer, kCarLayer, true);
+            break;
+        case LevelType::TESTDRIVE:
+            PrefKeys::IsOffline.Set();
+            if (trafficStarter) trafficStarter->SetEnabled(true);
+            SpawTestCar();
+            Show(TestTimer, true);
+            Show(RaceTimer, false);
+            Show(ParkTimer, false);
+            Show(StartEngine, false);
+            HideLevelRulesAndChat();
+            if (MainCar) engine::Destroy(MainCar.get());
+            if (trafficStarter && newUserCar) {
+                trafficStarter->SetEnabled(true);
+                trafficStarter->player = newUserCar->transform();
+                trafficStarter->InitTrafficNow(kTestDriveTrafficCars, newUserCar->transform());
+            }
+            break;
+        case LevelType::FREERIDE:
+            Show(ParkTimer, true);
+            Show(RaceTimer, false);
+            Show(TestTimer, false);
+            Show(StartEngine, false);
+            engine::Physics::IgnoreLayerCollision(kCarLayer, kCarLayer, false);
+            break;
     }
 }
 

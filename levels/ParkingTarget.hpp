@@ -28,10 +28,10 @@ public:
     engine::Ref<engine::VehicleSceneManager> sceneManager;
     /// The car whose footprint sized the spot; later the car being judged.
     engine::Ref<engine::CarController> carController;
-    bool IsOffline = false;       ///< "IsOffline" existed at start
-    float currentPercent = 0.f;   ///< last accuracy computed
-    bool analyticsOk = false;     ///< the level-completed event has been sent for this spot
-    bool isCarSetted = false;     ///< the spot has been sized
+    bool IsOffline = false;      ///< "IsOffline" existed at start
+    float currentPercent = 0.f;  ///< last accuracy computed
+    bool analyticsOk = false;    ///< the level-completed event has been sent for this spot
+    bool isCarSetted = false;    ///< the spot has been sized
 
     void Start() override;
     void Update() override;
@@ -45,8 +45,8 @@ public:
     /// Accuracy of carController against the spot, 0..100 (100: exactly on the spot's pose).
     float GetPercent();
     /// The accuracy of a car pose against a spot pose, in world space; 0 where it is not defined.
-    static float PercentOf(engine::Vector3 carPosition, engine::Quaternion carRotation,
-                           engine::Vector3 spotPosition, engine::Quaternion spotRotation);
+    static float PercentOf(engine::Vector3 carPosition, engine::Quaternion carRotation, engine::Vector3 spotPosition,
+                           engine::Quaternion spotRotation);
 
 private:
     void SetTrigger();

@@ -14,7 +14,7 @@ public:
     bool MustSpawn = false;  ///< spawn a separate chasing car instead of chasing with this one
     /// The chasing car: with MustSpawn a template's AI driver, else this car's own (taken when empty).
     engine::Ref<engine::AICarController> PoliceCar;
-    bool IsActivated = false;  ///< the chase has started; it starts once
+    bool IsActivated = false;                      ///< the chase has started; it starts once
     engine::Ref<engine::PoliceSiren> policeSiren;  ///< may be empty
 
     void Awake() override;

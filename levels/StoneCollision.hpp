@@ -12,8 +12,8 @@ public:
 
     static constexpr int CarLayer = 8;
 
-    engine::Ref<engine::GameObject> StonesPs;   ///< burst template spawned at the impact point
-    engine::Ref<engine::FixedJoint> fixedJoint; ///< the object's own joint when empty
+    engine::Ref<engine::GameObject> StonesPs;    ///< burst template spawned at the impact point
+    engine::Ref<engine::FixedJoint> fixedJoint;  ///< the object's own joint when empty
 
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;

@@ -14,10 +14,10 @@ class BarrierManagerNetwork : public engine::Behaviour, public engine::Inspectab
 public:
     ENGINE_COMPONENT(BarrierManagerNetwork)
 
-    bool IsOpen = false;                 ///< this peer asked for the barrier to open
-    engine::Ref<engine::Animator> Open;  ///< the barrier's animator; empty: the barrier's own
+    bool IsOpen = false;                         ///< this peer asked for the barrier to open
+    engine::Ref<engine::Animator> Open;          ///< the barrier's animator; empty: the barrier's own
     engine::Ref<NetworkBarrier> networkBarrier;  ///< empty: the scene's
-    int id = 0;  ///< the barrier's number, set by the loader in level-file order
+    int id = 0;                                  ///< the barrier's number, set by the loader in level-file order
 
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;

@@ -8,7 +8,6 @@
 
 using namespace engine;
 
-
 void Chat::Awake() {
     Ref<Chat> self(this);
     subscription_ = Test::OnMessage.Add([self](Test* sender, const std::string& message) {

@@ -61,7 +61,8 @@ void CountryCodeManager::Start() {
     if (auto text = Resources::LoadText(kCountryFile)) {
         jsonFile = *text;
         std::string error;
-        if (!FromJsonText(jsonFile, code, &error)) Debug::LogError("CountryCodeManager: cannot read the country file: " + error);
+        if (!FromJsonText(jsonFile, code, &error))
+            Debug::LogError("CountryCodeManager: cannot read the country file: " + error);
         flags.assign(code.data.size(), std::string());
     }
     StartCoroutine(GetCountry());

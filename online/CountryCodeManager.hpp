@@ -31,12 +31,12 @@ public:
 
     static constexpr const char* kCountryFile = "Codes/CountryCode";
 
-    std::string jsonFile;               ///< the country file's text, read at start
-    Data code;                          ///< the parsed country list
-    std::vector<std::string> flags;     ///< flag sprite per entry; empty when the picture is missing
+    std::string jsonFile;            ///< the country file's text, read at start
+    Data code;                       ///< the parsed country list
+    std::vector<std::string> flags;  ///< flag sprite per entry; empty when the picture is missing
     engine::Ref<engine::Dropdown> CountryCode;
-    int Selected = 0;                   ///< dropdown index of the detected country
-    std::string DetectedCountry;        ///< lower case
+    int Selected = 0;             ///< dropdown index of the detected country
+    std::string DetectedCountry;  ///< lower case
     engine::Ref<engine::InputField> PlayerName;
 
     void Start() override;

@@ -37,7 +37,8 @@ void GameManager::CmdWin(uint32_t netId) {
     if (!player) return Debug::LogWarning("CmdWin from a connection without a player; dropped");
     if (!spot_) spot_ = FindObjectOfType<ParkingTarget>();
     if (!spot_ || !spot_->Holds(ClientInstance::CarOf(*sender), kClaimTolerance))
-        return net::NetworkServer::LogRefusal(*sender, "CmdWin from " + sender->Describe() + " refused: its car does not stand in the spot");
+        return net::NetworkServer::LogRefusal(
+            *sender, "CmdWin from " + sender->Describe() + " refused: its car does not stand in the spot");
     if (player->netId() != netId)
         Debug::LogWarning("CmdWin from " + sender->Describe() + " named player " + std::to_string(netId) +
                           "; its own player " + std::to_string(player->netId()) + " is the claimant");
@@ -51,7 +52,9 @@ void GameManager::RpcWin(uint32_t netId) {
     CanvasManager* hud = CanvasManager::instance.get();
     LevelManager* rules = LevelManager::instance.get();
     if (local && local->netId() == netId) {
-        if (hud) StartCoroutine(hud->FinishLevelCo(PlayerProfile::PlayerCoins, PlayerProfile::Exp, rules ? static_cast<int>(rules->timer) : 0));
+        if (hud)
+            StartCoroutine(hud->FinishLevelCo(PlayerProfile::PlayerCoins, PlayerProfile::Exp,
+                                              rules ? static_cast<int>(rules->timer) : 0));
         PlayerProfile::SuccessPark();
         if (rules) rules->finished = true;
         if (MusicController* music = MusicController::Instance.get()) music->WinSound();
@@ -61,7 +64,8 @@ void GameManager::RpcWin(uint32_t netId) {
     if (claimed_ && rules) rules->finished = false;
     if (hud) hud->OpenLostPanel("FAILED");
     PlayerProfile::FailedPark();
-    if (hud && net::NetworkServer::active() && net::NetworkClient::active()) hud->StartCoroutine(hud->StartWaitForOpponent());
+    if (hud && net::NetworkServer::active() && net::NetworkClient::active())
+        hud->StartCoroutine(hud->StartWaitForOpponent());
 }
 
 void GameManager::DisconectPlayer() {

@@ -25,9 +25,9 @@ public:
     /// The match manager of the current scene, set when it is created.
     inline static engine::Ref<GameManager> Singleton;
 
-    engine::Ref<Test> localPlayer;             ///< the local player's car, set by that car
-    engine::Ref<ClientInstance> firstPlayer;   ///< server: the first player to ask for a car here
-    bool ended = false;                        ///< server: a winner has been announced
+    engine::Ref<Test> localPlayer;            ///< the local player's car, set by that car
+    engine::Ref<ClientInstance> firstPlayer;  ///< server: the first player to ask for a car here
+    bool ended = false;                       ///< server: a winner has been announced
     /// Metres the sender's car may stand outside the spot on the server's copy: the last poses of
     /// a car rolling to a stop that are still on their way (or lost, until the next one).
     static constexpr float kClaimTolerance = 1.f;
@@ -43,7 +43,7 @@ public:
     void DisconectPlayer();
 
 private:
-    bool claimed_ = false;  // this peer claimed the win
+    bool claimed_ = false;             // this peer claimed the win
     engine::Ref<ParkingTarget> spot_;  // server: the level's spot, found at the first claim
 };
 

@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/vehicle/CarController.hpp"
-#include "engine/physics/BoxCollider.hpp"
 #include "online/BarrierManagerNetwork.hpp"
 #include "online/ClientInstance.hpp"
 
@@ -32,12 +32,13 @@ void NetworkBarrier::CmdOpenBarrier(int32_t id, bool open) {
     Animator* animator = GetAnimatorById(id);
     if (!animator) return Debug::LogError("Animator not found for id on sv: " + std::to_string(id));
     if (!open && sender && !sender->isLocal())
-        return Debug::LogWarning("CmdOpenBarrier: " + sender->Describe() + " may only open barrier " + std::to_string(id));
+        return Debug::LogWarning("CmdOpenBarrier: " + sender->Describe() + " may only open barrier " +
+                                 std::to_string(id));
     // Each barrier opens once; a repeated request changes nothing and goes to nobody.
     if (open && opened_.count(id)) return;
     if (open && sender && !sender->isLocal() && !NearTrigger(*sender, id))
-        return net::NetworkServer::Refuse(*sender, "CmdOpenBarrier from " + sender->Describe() + " refused: its car is not near barrier " +
-                                                       std::to_string(id));
+        return net::NetworkServer::Refuse(*sender, "CmdOpenBarrier from " + sender->Describe() +
+                                                       " refused: its car is not near barrier " + std::to_string(id));
     if (open) opened_.insert(id);
     else opened_.erase(id);
     animator->SetBool("Open", open);

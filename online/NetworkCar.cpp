@@ -30,8 +30,8 @@ const engine::net::NetClass& NetworkCar::NetDescription() const {
 }
 
 bool& NetworkCar::LastSent(int group) {
-    bool* last[kLightStates] = {&lastFrontLightSend, &lastReverseLightSend, &lastRearLightSend,
-                                &lastStopLightSend, &lastLeftBlinkersLightSend, &lastRightBlinkersLightSend};
+    bool* last[kLightStates] = {&lastFrontLightSend, &lastReverseLightSend,      &lastRearLightSend,
+                                &lastStopLightSend,  &lastLeftBlinkersLightSend, &lastRightBlinkersLightSend};
     return *last[group];
 }
 
@@ -62,7 +62,8 @@ void NetworkCar::Start() {
     }
 }
 
-template <class F> void NetworkCar::SendChanges(F send) {
+template <class F>
+void NetworkCar::SendChanges(F send) {
     for (int i = 0; i < kLightStates; ++i) {
         const engine::GameObject* group = Group(static_cast<LightState>(i));
         if (!group) continue;

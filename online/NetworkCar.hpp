@@ -27,8 +27,8 @@ public:
     /// The traffic package's light component that holds the six groups; taken from the car at start.
     engine::Ref<engine::TrafficCarLights> vehicleLightComponent;
     bool isAI = false;  ///< a traffic car (not a player's)
-    bool lastFrontLightSend = false, lastReverseLightSend = false, lastRearLightSend = false,
-         lastStopLightSend = false, lastLeftBlinkersLightSend = false, lastRightBlinkersLightSend = false;
+    bool lastFrontLightSend = false, lastReverseLightSend = false, lastRearLightSend = false, lastStopLightSend = false,
+         lastLeftBlinkersLightSend = false, lastRightBlinkersLightSend = false;
 
     const engine::net::NetClass& NetDescription() const override;
     void Start() override;
@@ -52,5 +52,6 @@ private:
     bool& LastSent(int group);
     engine::GameObject* Group(LightState state) const;
     /// Compares each group with what was last sent; `send` gets each change.
-    template <class F> void SendChanges(F send);
+    template <class F>
+    void SendChanges(F send);
 };

@@ -55,7 +55,7 @@ public:
     engine::Color TyreColor;
     engine::Color TintColor;
 
-    CarState state;  ///< synchronised; change hook OnStateChange
+    CarState state;                          ///< synchronised; change hook OnStateChange
     engine::Ref<CarCustomize> carCustomize;  ///< empty: the car's own
 
     const engine::net::NetClass& NetDescription() const override;

@@ -23,9 +23,12 @@ const engine::net::NetClass& NetworkTrafficLight::NetDescription() const {
 
 engine::GameObject* NetworkTrafficLight::Lamp(State state) const {
     switch (state) {
-    case State::Green: return greenLight.get();
-    case State::Red: return redLight.get();
-    case State::Yellow: return yellowLight.get();
+        case State::Green:
+            return greenLight.get();
+        case State::Red:
+            return redLight.get();
+        case State::Yellow:
+            return yellowLight.get();
     }
     return nullptr;
 }

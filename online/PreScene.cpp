@@ -146,7 +146,8 @@ void PreScene::StartCheck() {
 
 Routine PreScene::Internal_StartGame() {
     co_await WaitForSeconds{2.f};
-    if (net::NetworkManager* manager = net::NetworkManager::singleton.get()) manager->ServerChangeScene(PrefKeys::map.Get());
+    if (net::NetworkManager* manager = net::NetworkManager::singleton.get())
+        manager->ServerChangeScene(PrefKeys::map.Get());
 }
 
 void PreScene::OnClickReadyButton() {

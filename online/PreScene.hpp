@@ -51,7 +51,7 @@ private:
     void FirstPanel(const std::vector<Test*>& players);
     void SecondPanel(const std::vector<Test*>& players);
     void StartCheck();
-    bool mapRefused_ = false;  // the host's map number was logged as unknown
-    uint32_t secondShown_ = 0;  // the network id of the player the second panel shows
+    bool mapRefused_ = false;                                   // the host's map number was logged as unknown
+    uint32_t secondShown_ = 0;                                  // the network id of the player the second panel shows
     engine::Color secondButtonColor_ = engine::Color::white();  // its button's tint before a ready
 };

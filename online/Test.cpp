@@ -198,7 +198,8 @@ void Test::OnSetupMap(int32_t, int32_t) {
 
 // ---------------------------------------------------------------- calls
 
-void Test::CmdSetup(std::string name, std::string country, int32_t level, int32_t car, int32_t levelId, int32_t mapIDSync) {
+void Test::CmdSetup(std::string name, std::string country, int32_t level, int32_t car, int32_t levelId,
+                    int32_t mapIDSync) {
     if (Command<&Test::CmdSetup>(name, country, level, car, levelId, mapIDSync)) return;
     if (setupTaken_) return Debug::LogWarning("CmdSetup: " + this->name() + " is set up already; dropped");
     if (const std::string fault = SetupFault(level, car, levelId, mapIDSync); !fault.empty())
@@ -225,7 +226,8 @@ void Test::CmdSend(std::string message) {
     if (Command<&Test::CmdSend>(message)) return;
     const std::string line = online::CleanText(online::Trim(message), kMaxChatChars);
     if (online::Trim(line).empty()) return;
-    if (!chatLimit_.Take(Time::realtimeSinceStartup)) return Debug::LogWarning("CmdSend: " + name() + " sends too fast; dropped");
+    if (!chatLimit_.Take(Time::realtimeSinceStartup))
+        return Debug::LogWarning("CmdSend: " + name() + " sends too fast; dropped");
     RpcReceive(std::string(online::Trim(line)));
 }
 

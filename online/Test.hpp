@@ -36,7 +36,9 @@ public:
         handlers_.emplace_back(++last_, std::move(h));
         return last_;
     }
-    void Remove(int token) { std::erase_if(handlers_, [token](const auto& e) { return e.first == token; }); }
+    void Remove(int token) {
+        std::erase_if(handlers_, [token](const auto& e) { return e.first == token; });
+    }
     void Invoke(Test* sender, const std::string& message) {
         auto copy = handlers_;
         for (auto& [token, h] : copy) h(sender, message);
@@ -70,7 +72,7 @@ public:
 
     std::array<engine::Ref<engine::Transform>, 4> wheelPivots;      ///< the visible wheels, re-chosen 5 s after start
     std::array<engine::Ref<engine::Transform>, 4> invisiblePivots;  ///< carried to the other copies by the car's pose
-    bool registered = false;  ///< the owner's car was handed to the vehicle kit
+    bool registered = false;                                        ///< the owner's car was handed to the vehicle kit
     /// Each relayed chat line, on every client.
     inline static ChatLineEvent OnMessage;
     /// The car's lights; entries 0 and 1 are smoothed on the other copies. A lens flare among a
@@ -91,7 +93,8 @@ public:
     void OnSetupLevel(int32_t oldValue, int32_t newValue);
     void OnSetupMap(int32_t oldValue, int32_t newValue);
 
-    void CmdSetup(std::string name, std::string country, int32_t level, int32_t car, int32_t levelId, int32_t mapIDSync);
+    void CmdSetup(std::string name, std::string country, int32_t level, int32_t car, int32_t levelId,
+                  int32_t mapIDSync);
     void CmdReady();
     void CmdSend(std::string message);
     void RpcReceive(std::string message);
@@ -111,7 +114,7 @@ public:
 
 private:
     int PlayersNeeded() const { return isFreeRide ? 1 : 2; }
-    bool setupTaken_ = false;                  // server: the first set-up was taken
+    bool setupTaken_ = false;  // server: the first set-up was taken
     engine::net::RateLimit chatLimit_{1.f, 5.f};
     engine::net::RateLimit lightLimit_{0.f, 0.f};  // sized to the lights on first use
 };

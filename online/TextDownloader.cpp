@@ -5,8 +5,8 @@
 #include "engine/core/Debug.hpp"
 #include "engine/net/NetworkManager.hpp"
 #include "engine/resources/JsonRecord.hpp"
-#include "garage/GarageUI.hpp"
 #include "engine/services/Http.hpp"
+#include "garage/GarageUI.hpp"
 #include "online/PlayerText.hpp"
 #include "online/UIServerBrowserSlot.hpp"
 #include "online/VornickNetworkManager.hpp"
@@ -30,7 +30,8 @@ QM_JSON_RECORD(News, ServerInfo, Text)
 std::vector<std::string> Columns(const std::string& s) {
     std::vector<std::string> out;
     size_t from = 0;
-    for (size_t bar; (bar = s.find('|', from)) != std::string::npos; from = bar + 1) out.push_back(s.substr(from, bar - from));
+    for (size_t bar; (bar = s.find('|', from)) != std::string::npos; from = bar + 1)
+        out.push_back(s.substr(from, bar - from));
     out.push_back(s.substr(from));
     return out;
 }
@@ -53,7 +54,8 @@ void TextDownloader::DownloadServerInfo() {
 }
 
 std::string TextDownloader::GetServerInfo(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= data.size()) throw std::out_of_range("GetServerInfo: no server " + std::to_string(index));
+    if (index < 0 || static_cast<size_t>(index) >= data.size())
+        throw std::out_of_range("GetServerInfo: no server " + std::to_string(index));
     return data[static_cast<size_t>(index)];
 }
 

@@ -27,17 +27,17 @@ public:
         uint16_t port = 0, secondPort = 0;
     };
 
-    std::string startURL;    ///< first address, before fileId
+    std::string startURL;  ///< first address, before fileId
     /// The list's name at the first address, appended to startURL (every object's id() is taken).
     std::string fileId;
-    std::string secondURL;   ///< fallback address
-    bool forcesecond = false;  ///< the first download goes to the fallback
-    std::vector<std::string> data;  ///< "address|port|second port" per row built; never cleared
-    engine::Ref<engine::Transform> content;      ///< parent of the server rows
-    engine::Ref<engine::GameObject> ServerList;  ///< hidden when a server is chosen
-    engine::Ref<engine::GameObject> RoomList;    ///< shown when a server is chosen
-    engine::Ref<engine::GameObject> rowTemplate; ///< a server row; it carries a UIServerBrowserSlot
-    engine::Coroutine Downloader;                ///< the download that is running
+    std::string secondURL;                        ///< fallback address
+    bool forcesecond = false;                     ///< the first download goes to the fallback
+    std::vector<std::string> data;                ///< "address|port|second port" per row built; never cleared
+    engine::Ref<engine::Transform> content;       ///< parent of the server rows
+    engine::Ref<engine::GameObject> ServerList;   ///< hidden when a server is chosen
+    engine::Ref<engine::GameObject> RoomList;     ///< shown when a server is chosen
+    engine::Ref<engine::GameObject> rowTemplate;  ///< a server row; it carries a UIServerBrowserSlot
+    engine::Coroutine Downloader;                 ///< the download that is running
 
     void Start() override;
     /// Stops the running download and starts one on the first address (or the fallback).

@@ -98,7 +98,8 @@ NetworkCar* TrafficStarterAdditions::Networked(GameObject* car) const {
     return car->GetComponent<NetworkCar>();
 }
 
-void TrafficStarterAdditions::OnPoolCarActivated(GameObject* car, engine::Vector3 position, engine::Quaternion rotation) {
+void TrafficStarterAdditions::OnPoolCarActivated(GameObject* car, engine::Vector3 position,
+                                                 engine::Quaternion rotation) {
     if (NetworkCar* net = Networked(car)) net->ActivateVehicle(position, rotation, run().volume);
 }
 

@@ -28,11 +28,11 @@ public:
     static constexpr float kDuelMasterVolume = 0.6f;
     static constexpr int kFreeRideCars = 15;
 
-    bool isMultiplayerMode = false;  ///< the traffic is the host's, for an online game
-    bool isPlayerSet = false;        ///< the online start has been done
-    bool IsFreeRide = false;         ///< "FreeRideMode" was 1 at start
-    std::vector<engine::Ref<Test>> players;  ///< the player cars found in a duel
-    engine::Ref<Test> SinglePlayer;          ///< the car found in free ride
+    bool isMultiplayerMode = false;                               ///< the traffic is the host's, for an online game
+    bool isPlayerSet = false;                                     ///< the online start has been done
+    bool IsFreeRide = false;                                      ///< "FreeRideMode" was 1 at start
+    std::vector<engine::Ref<Test>> players;                       ///< the player cars found in a duel
+    engine::Ref<Test> SinglePlayer;                               ///< the car found in free ride
     std::vector<engine::Ref<NetworkTrafficLight>> trafficLights;  ///< every networked light of the scene
     std::shared_ptr<engine::TrafficVehiclePool> multiplayerVehiclePool, singleplayerVehiclePool;
 

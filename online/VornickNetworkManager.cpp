@@ -102,7 +102,8 @@ bool VornickNetworkManager::SplitRoomData(std::string_view data, std::string& ma
     if (bar == std::string_view::npos) return false;
     const size_t next = data.find('|', bar + 1);
     mapName = std::string(data.substr(0, bar));
-    marker = std::string(data.substr(bar + 1, next == std::string_view::npos ? std::string_view::npos : next - bar - 1));
+    marker =
+        std::string(data.substr(bar + 1, next == std::string_view::npos ? std::string_view::npos : next - bar - 1));
     return true;
 }
 
@@ -135,9 +136,11 @@ void VornickNetworkManager::UpdateListElements() {
     if (!list) return;
     while (static_cast<size_t>(list->childCount()) < shown.size()) {
         if (!rowTemplate) break;
-        if (GameObject* row = Instantiate(rowTemplate.get(), list)) row->name = "Room " + std::to_string(list->childCount() - 1);
+        if (GameObject* row = Instantiate(rowTemplate.get(), list))
+            row->name = "Room " + std::to_string(list->childCount() - 1);
     }
-    for (int i = list->childCount() - 1; i >= static_cast<int>(shown.size()); --i) Destroy(list->GetChild(i)->gameObject());
+    for (int i = list->childCount() - 1; i >= static_cast<int>(shown.size()); --i)
+        Destroy(list->GetChild(i)->gameObject());
 
     Ref<VornickNetworkManager> self(this);
     for (size_t i = 0; i < shown.size() && static_cast<int>(i) < list->childCount(); ++i) {

@@ -23,16 +23,16 @@ public:
     static constexpr const char* kPublicMarker = "extra";
     static constexpr const char* kPrivateMarker = "private";
 
-    float refreshInterval = 3.f;                   ///< seconds between room-list requests
-    engine::Ref<engine::GameObject> rowTemplate;   ///< a room row; it carries a UIServerBrowserSlot
-    engine::Ref<engine::Transform> content;        ///< parent of the room rows
+    float refreshInterval = 3.f;                  ///< seconds between room-list requests
+    engine::Ref<engine::GameObject> rowTemplate;  ///< a room row; it carries a UIServerBrowserSlot
+    engine::Ref<engine::Transform> content;       ///< parent of the room rows
     engine::Ref<engine::GameObject> passwordWindow;
     engine::Ref<engine::relay::RelayTransport> relayTransport;  ///< empty: the one on this object
-    std::string password;       ///< marker of the private room last chosen in the list
-    bool publicPage = false;    ///< false lists public rooms, true private ones
-    bool IsGarage = false;      ///< room lists are asked for and shown only while true
+    std::string password;                                       ///< marker of the private room last chosen in the list
+    bool publicPage = false;                                    ///< false lists public rooms, true private ones
+    bool IsGarage = false;                                      ///< room lists are asked for and shown only while true
     int PublicCount = 0, PrivateCount = 0;
-    bool IsPublicRoom = true;   ///< the room to be created is public
+    bool IsPublicRoom = true;  ///< the room to be created is public
 
     void Start() override;
     void OnStartClient() override;

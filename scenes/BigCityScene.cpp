@@ -7,12 +7,12 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkStartPosition.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/traffic/TrafficStarter.hpp"
 #include "engine/vehicle/PoliceSiren.hpp"
 #include "engine/vehicle/VehicleDashboard.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
-#include "engine/render/Material.hpp"
 #include "garage/AllowedCar.hpp"
 #include "levels/LevelLoader.hpp"
 #include "levels/ModeManager.hpp"
@@ -47,8 +47,8 @@ constexpr Pose kSpawnPoints[] = {
 // Where the players of an online free ride start, one after another: two to each street along
 // the square, so that they ride together from the start.
 constexpr Pose kFreeRideStarts[] = {
-    {{25.f, kCarY, -6.f}, 0.f},   {{-25.f, kCarY, 6.f}, 180.f},  {{6.f, kCarY, -25.f}, 90.f},
-    {{-6.f, kCarY, 25.f}, 270.f}, {{25.f, kCarY, 6.f}, 0.f},     {{-25.f, kCarY, -6.f}, 180.f},
+    {{25.f, kCarY, -6.f}, 0.f},   {{-25.f, kCarY, 6.f}, 180.f}, {{6.f, kCarY, -25.f}, 90.f},
+    {{-6.f, kCarY, 25.f}, 270.f}, {{25.f, kCarY, 6.f}, 0.f},    {{-25.f, kCarY, -6.f}, 180.f},
 };
 // The open square in the middle of the city.
 constexpr Pose kMainCar{{0.f, kCarY, -10.f}, 0.f};
@@ -78,7 +78,8 @@ void BuildCity() {
             }
             // Taller towers towards the middle, lower houses at the edge.
             const int ring = std::max(std::abs(i), std::abs(j));
-            const float height = 30.f - 7.f * static_cast<float>(ring) + static_cast<float>((i * 7 + j * 13 + 40) % 4) * 2.f;
+            const float height =
+                30.f - 7.f * static_cast<float>(ring) + static_cast<float>((i * 7 + j * 13 + 40) % 4) * 2.f;
             AddBox(root, name, {x, height / 2.f, z}, {kBlock, height, kBlock}, ring == 1 ? towers : buildings);
         }
     }
@@ -121,7 +122,8 @@ void BuildBigCity(Scene&) {
     std::vector<Ref<GameObject>> points;
     int n = 0;
     for (const Pose& p : kSpawnPoints)
-        points.push_back(AddNode(spawns->transform(), "SpawnPoint " + std::to_string(n++), p.position, {0.f, p.yaw, 0.f}));
+        points.push_back(
+            AddNode(spawns->transform(), "SpawnPoint " + std::to_string(n++), p.position, {0.f, p.yaw, 0.f}));
     GameObject* starts = GameObject::Create("FreeRideStarts");
     n = 0;
     for (const Pose& p : kFreeRideStarts)

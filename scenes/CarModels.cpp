@@ -31,7 +31,7 @@ constexpr float kBrakePerKg = 12.f;
 
 struct CarSpec {
     const char* name;
-    Vector3 body;     ///< width, height, length of the body box
+    Vector3 body;  ///< width, height, length of the body box
     float cabinHeight;
     float clearance;  ///< ground to the bottom of the body
     float track;      ///< half the distance between left and right wheels
@@ -43,24 +43,96 @@ struct CarSpec {
     Color paint;  ///< the model's own colour (every channel above 0, so that it counts as a stored paint)
     int price;    ///< coins
     float statSpeed, statBrake, statAccel, statHandle;  ///< the garage's bars, 0..1
-    int defaultTire;      ///< the wheel it comes with
+    int defaultTire;                                    ///< the wheel it comes with
     bool canHaveSpoiler;
-    bool twoToneBody;     ///< the roof is a second body renderer with a paint material of its own
-    bool rearWindows;     ///< a second glass renderer behind the cabin
+    bool twoToneBody;  ///< the roof is a second body renderer with a paint material of its own
+    bool rearWindows;  ///< a second glass renderer behind the cabin
 };
 
 // Four sizes, from a city hatchback to a van. A new player's 2000 coins buy nothing but the first
 // car, which is free; the next one takes a few won levels. The SUV's roof is painted apart from
 // its body; the van carries no spoiler and has rear windows besides its cabin glass.
 const CarSpec kCars[] = {
-    {"Kiro Hatch", {1.7f, 0.7f, 3.8f}, 0.55f, 0.25f, 0.74f, 1.2f, 0.33f, 1000.f, 3800.f, 55.f, {0.85f, 0.15f, 0.1f},
-     0, 0.45f, 0.55f, 0.5f, 0.8f, 0, true, false, false},
-    {"Vela Sedan", {1.8f, 0.75f, 4.6f}, 0.6f, 0.25f, 0.8f, 1.4f, 0.35f, 1300.f, 4500.f, 60.f, {0.15f, 0.3f, 0.8f},
-     3000, 0.6f, 0.65f, 0.6f, 0.7f, 0, true, false, false},
-    {"Torra SUV", {2.0f, 0.95f, 4.9f}, 0.7f, 0.35f, 0.88f, 1.5f, 0.4f, 1800.f, 6000.f, 58.f, {0.2f, 0.2f, 0.22f},
-     6000, 0.55f, 0.7f, 0.75f, 0.55f, 2, true, true, false},
-    {"Brum Van", {2.1f, 1.5f, 5.4f}, 0.4f, 0.3f, 0.9f, 1.8f, 0.38f, 2200.f, 6500.f, 50.f, {0.92f, 0.92f, 0.9f},
-     12000, 0.4f, 0.8f, 0.65f, 0.4f, 0, false, false, true},
+    {"Kiro Hatch",
+     {1.7f, 0.7f, 3.8f},
+     0.55f,
+     0.25f,
+     0.74f,
+     1.2f,
+     0.33f,
+     1000.f,
+     3800.f,
+     55.f,
+     {0.85f, 0.15f, 0.1f},
+     0,
+     0.45f,
+     0.55f,
+     0.5f,
+     0.8f,
+     0,
+     true,
+     false,
+     false},
+    {"Vela Sedan",
+     {1.8f, 0.75f, 4.6f},
+     0.6f,
+     0.25f,
+     0.8f,
+     1.4f,
+     0.35f,
+     1300.f,
+     4500.f,
+     60.f,
+     {0.15f, 0.3f, 0.8f},
+     3000,
+     0.6f,
+     0.65f,
+     0.6f,
+     0.7f,
+     0,
+     true,
+     false,
+     false},
+    {"Torra SUV",
+     {2.0f, 0.95f, 4.9f},
+     0.7f,
+     0.35f,
+     0.88f,
+     1.5f,
+     0.4f,
+     1800.f,
+     6000.f,
+     58.f,
+     {0.2f, 0.2f, 0.22f},
+     6000,
+     0.55f,
+     0.7f,
+     0.75f,
+     0.55f,
+     2,
+     true,
+     true,
+     false},
+    {"Brum Van",
+     {2.1f, 1.5f, 5.4f},
+     0.4f,
+     0.3f,
+     0.9f,
+     1.8f,
+     0.38f,
+     2200.f,
+     6500.f,
+     50.f,
+     {0.92f, 0.92f, 0.9f},
+     12000,
+     0.4f,
+     0.8f,
+     0.65f,
+     0.4f,
+     0,
+     false,
+     false,
+     true},
 };
 
 // A wheel model: child 0 the tyre, child 1 the rim (the rim colour goes there).
@@ -109,8 +181,9 @@ void AddBodyAndGlass(GameObject* car, CarCustomize* look, const CarSpec& s) {
     // Each model its own glass, so that one model's tint never shows on another.
     MaterialPtr glass = MakeMaterial(name + " Glass", {0.1f, 0.12f, 0.15f, 0.8f});
     const Vector3 cabinSize{s.body.x - 0.15f, s.cabinHeight, s.body.z * 0.5f};
-    GameObject* cabin = AddBox(shell->transform(), "Cabin", {0.f, (s.body.y + s.cabinHeight) / 2.f, -0.15f * s.body.z / 4.f},
-                               cabinSize, glass, false);
+    GameObject* cabin =
+        AddBox(shell->transform(), "Cabin", {0.f, (s.body.y + s.cabinHeight) / 2.f, -0.15f * s.body.z / 4.f}, cabinSize,
+               glass, false);
     look->GlassRenderer = cabin->GetComponent<engine::MeshRenderer>();
     look->TintMaterial = glass;
     // The window-transparency slider starts at how see-through the glass is.
@@ -119,8 +192,9 @@ void AddBodyAndGlass(GameObject* car, CarCustomize* look, const CarSpec& s) {
     if (s.twoToneBody) {
         // Slot 0 of both renderers holds the paint; the body's slot 1 is its chrome trim.
         look->BodyRenderer->sharedMaterials.push_back(MakeMaterial(name + " Trim", {0.8f, 0.8f, 0.82f}));
-        GameObject* roof = AddBox(cabin->transform(), "Roof", {0.f, s.cabinHeight / 2.f + 0.03f, 0.f},
-                                  {cabinSize.x, 0.06f, cabinSize.z}, PaintMaterial(name + " Roof Paint", s.paint), false);
+        GameObject* roof =
+            AddBox(cabin->transform(), "Roof", {0.f, s.cabinHeight / 2.f + 0.03f, 0.f},
+                   {cabinSize.x, 0.06f, cabinSize.z}, PaintMaterial(name + " Roof Paint", s.paint), false);
         look->IsMultiMaterialPaint = true;
         look->BodyMultiRenderer = {look->BodyRenderer, roof->GetComponent<engine::MeshRenderer>()};
         look->MultiPos = 0;
@@ -128,14 +202,13 @@ void AddBodyAndGlass(GameObject* car, CarCustomize* look, const CarSpec& s) {
     }
     if (s.rearWindows) {
         GameObject* rear = AddBox(shell->transform(), "RearWindows", {0.f, s.body.y * 0.25f, -s.body.z / 2.f + 0.01f},
-                                  {s.body.x - 0.3f, s.body.y * 0.35f, 0.02f}, MakeMaterial(name + " Rear Glass", {0.1f, 0.12f, 0.15f, 0.8f}),
-                                  false);
+                                  {s.body.x - 0.3f, s.body.y * 0.35f, 0.02f},
+                                  MakeMaterial(name + " Rear Glass", {0.1f, 0.12f, 0.15f, 0.8f}), false);
         look->IsMultiMaterialGlass = true;
         look->GlassMultiRenderer = {look->GlassRenderer, rear->GetComponent<engine::MeshRenderer>()};
         look->GlassOrder = look->MultiPosGlass = 0;
     }
 }
-
 
 // The driver behind the wheel, in one of two suits with a helmet to match.
 void AddDriver(GameObject* car, CarCustomize* look, const CarSpec& s) {
@@ -145,7 +218,8 @@ void AddDriver(GameObject* car, CarCustomize* look, const CarSpec& s) {
                                                   MakeMaterial("Helmet Black", {0.05f, 0.05f, 0.05f})};
     GameObject* driver = AddNode(car->transform(), "Driver", {-0.35f, s.clearance + s.body.y, 0.f});
     GameObject* suit = AddBox(driver->transform(), "Suit", {0.f, 0.25f, 0.f}, {0.4f, 0.5f, 0.3f}, suits[0], false);
-    GameObject* helmet = AddBox(driver->transform(), "Helmet", {0.f, 0.65f, 0.f}, {0.25f, 0.25f, 0.25f}, helmets[0], false);
+    GameObject* helmet =
+        AddBox(driver->transform(), "Helmet", {0.f, 0.65f, 0.f}, {0.25f, 0.25f, 0.25f}, helmets[0], false);
     look->DriverGo = driver;
     look->DriverBodyMaterials = {suit->GetComponent<engine::MeshRenderer>()};
     look->DriverHelmetMaterials = {helmet->GetComponent<engine::MeshRenderer>()};
@@ -156,8 +230,8 @@ void AddDriver(GameObject* car, CarCustomize* look, const CarSpec& s) {
 // Spoiler id i is child i; child 0 is no spoiler at all.
 void AddSpoilers(GameObject* car, CarCustomize* look, const CarSpec& s) {
     static const MaterialPtr spoilerPaint = MakeMaterial("Spoiler", {0.1f, 0.1f, 0.1f});
-    GameObject* spoilers = AddNode(car->transform(), "SpoilerSpawnPoint",
-                                   {0.f, s.clearance + s.body.y + 0.05f, -s.body.z / 2.f + 0.3f});
+    GameObject* spoilers =
+        AddNode(car->transform(), "SpoilerSpawnPoint", {0.f, s.clearance + s.body.y + 0.05f, -s.body.z / 2.f + 0.3f});
     look->SpoilerSpawnPoint = spoilers->transform();
     look->CanHaveSpoiler = s.canHaveSpoiler;
     if (!s.canHaveSpoiler) return;
@@ -274,8 +348,10 @@ std::shared_ptr<WheelCatalogue> BuildWheelCatalogue() {
     auto c = std::make_shared<WheelCatalogue>();
     c->wheels.push_back({WheelModel("Wheel Steel", 0.35f, 0.22f, MakeMaterial("RimSteel", {0.6f, 0.6f, 0.6f})), 0});
     c->wheels.push_back({WheelModel("Wheel Sport", 0.36f, 0.24f, MakeMaterial("RimSport", {0.8f, 0.8f, 0.85f})), 1500});
-    c->wheels.push_back({WheelModel("Wheel Offroad", 0.4f, 0.28f, MakeMaterial("RimOffroad", {0.2f, 0.2f, 0.2f})), 3000});
-    c->wheels.push_back({WheelModel("Wheel Chrome", 0.37f, 0.24f, MakeMaterial("RimChrome", {0.9f, 0.9f, 0.95f})), 4500});
+    c->wheels.push_back(
+        {WheelModel("Wheel Offroad", 0.4f, 0.28f, MakeMaterial("RimOffroad", {0.2f, 0.2f, 0.2f})), 3000});
+    c->wheels.push_back(
+        {WheelModel("Wheel Chrome", 0.37f, 0.24f, MakeMaterial("RimChrome", {0.9f, 0.9f, 0.95f})), 4500});
     return c;
 }
 

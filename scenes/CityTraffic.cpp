@@ -23,9 +23,9 @@ namespace {
 
 constexpr int kStreets = static_cast<int>(std::size(kCityStreets));
 constexpr float kStreetPitch = 50.f;
-constexpr float kEntry = 12.f;      // stop lines, metres from a junction's middle
-constexpr float kBoxEdge = 10.f;    // half the width of a street
-constexpr float kExit = 13.f;       // a car has left the junction here
+constexpr float kEntry = 12.f;    // stop lines, metres from a junction's middle
+constexpr float kBoxEdge = 10.f;  // half the width of a street
+constexpr float kExit = 13.f;     // a car has left the junction here
 constexpr float kRightTurnKmh = 15.f, kLeftTurnKmh = 20.f;
 
 // North, east, south, west: the way out of a junction along each of its arms.
@@ -82,7 +82,9 @@ engine::TrafficLight* AddLight(engine::Transform* junction, int arm, Vector3 cen
 void AddLoopLane(TrafficWaypoints& g, const std::vector<Vector3>& corners) {
     const size_t n = corners.size();
     auto dir = [&](size_t i) { return (corners[(i + 1) % n] - corners[i]).normalized(); };
-    auto lanePoint = [&](size_t i) { return corners[i] + (RightOf(dir((i + n - 1) % n)) + RightOf(dir(i))) * kLaneOffset; };
+    auto lanePoint = [&](size_t i) {
+        return corners[i] + (RightOf(dir((i + n - 1) % n)) + RightOf(dir(i))) * kLaneOffset;
+    };
     constexpr float kCornerCut = 8.f, kSpacing = 10.f, kCornerKmh = 20.f;
     int first = -1, prev = -1;
     auto add = [&](Vector3 p, bool spawn, float limit) {
@@ -97,9 +99,11 @@ void AddLoopLane(TrafficWaypoints& g, const std::vector<Vector3>& corners) {
         const Vector3 a = lanePoint(i), b = lanePoint((i + 1) % n), d = dir(i);
         const float length = Vector3::Distance(a, b) - 2.f * kCornerCut;
         const int steps = std::max(1, static_cast<int>(length / kSpacing));
-        for (int k = 0; k <= steps; ++k) add(a + d * (kCornerCut + length * static_cast<float>(k) / static_cast<float>(steps)), true, 0.f);
+        for (int k = 0; k <= steps; ++k)
+            add(a + d * (kCornerCut + length * static_cast<float>(k) / static_cast<float>(steps)), true, 0.f);
         const Vector3 next = dir((i + 1) % n);
-        for (float t : {0.25f, 0.5f, 0.75f}) add(Bezier(b - d * kCornerCut, b, b + next * kCornerCut, t), false, kCornerKmh);
+        for (float t : {0.25f, 0.5f, 0.75f})
+            add(Bezier(b - d * kCornerCut, b, b + next * kCornerCut, t), false, kCornerKmh);
     }
     g.Link(prev, first);
 }
@@ -112,10 +116,14 @@ TrafficWaypoints* BuildYardRoad() {
     root->AddComponent<TrafficData>();
     constexpr float x0 = -30.f, x1 = 60.f, z0 = -25.f, z1 = 80.f, width = 12.f;
     // Drawn only: the cars run on the ground under it.
-    AddBox(root->transform(), "Road South", {(x0 + x1) / 2.f, 0.01f, z0}, {x1 - x0 + width, 0.02f, width}, asphalt, false);
-    AddBox(root->transform(), "Road North", {(x0 + x1) / 2.f, 0.01f, z1}, {x1 - x0 + width, 0.02f, width}, asphalt, false);
-    AddBox(root->transform(), "Road West", {x0, 0.01f, (z0 + z1) / 2.f}, {width, 0.02f, z1 - z0 + width}, asphalt, false);
-    AddBox(root->transform(), "Road East", {x1, 0.01f, (z0 + z1) / 2.f}, {width, 0.02f, z1 - z0 + width}, asphalt, false);
+    AddBox(root->transform(), "Road South", {(x0 + x1) / 2.f, 0.01f, z0}, {x1 - x0 + width, 0.02f, width}, asphalt,
+           false);
+    AddBox(root->transform(), "Road North", {(x0 + x1) / 2.f, 0.01f, z1}, {x1 - x0 + width, 0.02f, width}, asphalt,
+           false);
+    AddBox(root->transform(), "Road West", {x0, 0.01f, (z0 + z1) / 2.f}, {width, 0.02f, z1 - z0 + width}, asphalt,
+           false);
+    AddBox(root->transform(), "Road East", {x1, 0.01f, (z0 + z1) / 2.f}, {width, 0.02f, z1 - z0 + width}, asphalt,
+           false);
     auto* graph = AddNode(root->transform(), "Waypoints")->AddComponent<TrafficWaypoints>();
     const std::vector<Vector3> anticlockwise{{x0, 0.f, z0}, {x1, 0.f, z0}, {x1, 0.f, z1}, {x0, 0.f, z1}};
     AddLoopLane(*graph, anticlockwise);
@@ -146,8 +154,9 @@ TrafficWaypoints* BuildCityTraffic() {
             j.arm[3] = ix > 0;
             engine::TrafficIntersection* signals = nullptr;
             if (std::abs(j.centre.x) <= kLightsWithin && std::abs(j.centre.z) <= kLightsWithin) {
-                GameObject* go = AddNode(junctionsRoot->transform(), "Junction " + std::to_string(static_cast<int>(j.centre.x)) +
-                                                                        "," + std::to_string(static_cast<int>(j.centre.z)),
+                GameObject* go = AddNode(junctionsRoot->transform(),
+                                         "Junction " + std::to_string(static_cast<int>(j.centre.x)) + "," +
+                                             std::to_string(static_cast<int>(j.centre.z)),
                                          j.centre);
                 signals = go->AddComponent<engine::TrafficIntersection>();
                 // Neighbouring junctions do not all turn green together.

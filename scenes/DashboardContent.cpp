@@ -21,7 +21,8 @@ VehicleDashboardAdditions* BuildDashboard(GameObject* playerCanvas) {
     dashboard->GearText = ui::Label(root, "Gear", "N");
 
     // Green far off, amber nearer, red close.
-    dashboard->SensorColors = {Color{0.2f, 0.85f, 0.3f, 1.f}, Color{1.f, 0.75f, 0.1f, 1.f}, Color{0.95f, 0.15f, 0.1f, 1.f}};
+    dashboard->SensorColors = {Color{0.2f, 0.85f, 0.3f, 1.f}, Color{1.f, 0.75f, 0.1f, 1.f},
+                               Color{0.95f, 0.15f, 0.1f, 1.f}};
     GameObject* sensors = GameObject::Create("Sensors", root);
     dashboard->collisionObject = sensors;
     dashboard->collisionDetectorFront = ui::Picture(sensors->transform(), "Front", "SensorFront");

@@ -59,8 +59,9 @@ void BuildCustomisationPanels(GarageUI& g) {
     AddPicker(g.Canvases.at(5)->transform(), &ColorPickerEvents::PUBLIC_SetColorGlass);
 
     // The panels' way back to the car panel (the garage's own back button hides in them).
-    for (int i = 1; i <= 5; ++i) ui::PushButton(g.Canvases.at(static_cast<size_t>(i))->transform(), "Done", "DONE",
-                                                ui::Calls(g, &GarageUI::OpenStoreCar));
+    for (int i = 1; i <= 5; ++i)
+        ui::PushButton(g.Canvases.at(static_cast<size_t>(i))->transform(), "Done", "DONE",
+                       ui::Calls(g, &GarageUI::OpenStoreCar));
 }
 
 }  // namespace scenes

@@ -15,8 +15,8 @@
 #include "scenes/GarageCustomisation.hpp"
 #include "scenes/GarageTurntable.hpp"
 #include "scenes/LevelListContent.hpp"
-#include "scenes/RewardsContent.hpp"
 #include "scenes/LevelScenes.hpp"
+#include "scenes/RewardsContent.hpp"
 #include "scenes/SceneBuild.hpp"
 #include "scenes/TopBarContent.hpp"
 #include "scenes/UiBuild.hpp"
@@ -65,13 +65,15 @@ std::function<void()> Then(std::function<void()> first, std::function<void()> se
 // The turntable with the car's spawn point, and the orbit camera with one target per panel.
 void BuildShowroom(GarageUI& g) {
     GameObject* room = GameObject::Create("Showroom");
-    AddBox(room->transform(), "Floor", {0.f, -0.5f, 0.f}, {30.f, 1.f, 30.f}, MakeMaterial("GarageFloor", {0.3f, 0.3f, 0.32f}));
-    AddBox(room->transform(), "Turntable", {0.f, 0.05f, 0.f}, {8.f, 0.1f, 8.f}, MakeMaterial("Turntable", {0.5f, 0.5f, 0.55f}));
+    AddBox(room->transform(), "Floor", {0.f, -0.5f, 0.f}, {30.f, 1.f, 30.f},
+           MakeMaterial("GarageFloor", {0.3f, 0.3f, 0.32f}));
+    AddBox(room->transform(), "Turntable", {0.f, 0.05f, 0.f}, {8.f, 0.1f, 8.f},
+           MakeMaterial("Turntable", {0.5f, 0.5f, 0.55f}));
     g.SpawnPoint = AddNode(room->transform(), "SpawnPoint", {0.f, 0.1f, 0.f})->transform();
 
     GameObject* targets = AddNode(room->transform(), "CameraTargets");
-    const Vector3 at[] = {{0.f, 0.8f, 0.f}, {-1.f, 0.4f, 1.3f}, {0.f, 0.9f, 0.f},
-                          {0.f, 0.6f, -2.5f}, {0.f, 1.3f, -2.f}, {0.f, 1.2f, 0.f}};
+    const Vector3 at[] = {{0.f, 0.8f, 0.f},   {-1.f, 0.4f, 1.3f}, {0.f, 0.9f, 0.f},
+                          {0.f, 0.6f, -2.5f}, {0.f, 1.3f, -2.f},  {0.f, 1.2f, 0.f}};
     // Each panel's target also says from which side the camera starts: the wheel from the side, the plate from behind.
     const float heading[] = {0.f, -70.f, 35.f, 180.f, 160.f, 20.f};
     for (int i = 0; i < 6; ++i)
@@ -139,11 +141,11 @@ void BuildPanels(Transform* canvas, GarageUI& g) {
     // Shown on the car panel only: back from browsing to the car the player drives.
     Ref<GarageUI> garage(&g);
     g.BackBtn = ui::PushButton(canvas, "Back", "BACK", [garage] {
-        if (!garage) return;
-        const int current = PrefKeys::LastSelectedCar.Get();
-        if (garage->currentID != current) garage->SelectCar(current);
-        garage->OpenStoreCar();
-    })->gameObject();
+                    if (!garage) return;
+                    const int current = PrefKeys::LastSelectedCar.Get();
+                    if (garage->currentID != current) garage->SelectCar(current);
+                    garage->OpenStoreCar();
+                })->gameObject();
 }
 
 // The menu with the statistics and the daily rewards, the statistics panel and the career widget.
@@ -191,12 +193,18 @@ void BuildModes(Transform* canvas, GarageUI& g, GameObject* online, GameObject* 
     Ref<GarageUI> garage(&g);
     GameObject* modes = ui::Group(canvas, "Modes", false);
     g.DriveButton = ui::PushButton(canvas, "Drive", "DRIVE", Shows(modes, true))->gameObject();
-    ui::PushButton(modes->transform(), "Career", "CAREER", Then([garage] {
-        if (garage) garage->SetUpMode(true);
-    }, Then(Shows(modes, false), Shows(levels, true))));
-    ui::PushButton(modes->transform(), "Online", "ONLINE", Then([garage] {
-        if (garage) garage->SetUpMode(false);
-    }, Then(Shows(modes, false), Shows(online, true))));
+    ui::PushButton(modes->transform(), "Career", "CAREER",
+                   Then(
+                       [garage] {
+                           if (garage) garage->SetUpMode(true);
+                       },
+                       Then(Shows(modes, false), Shows(levels, true))));
+    ui::PushButton(modes->transform(), "Online", "ONLINE",
+                   Then(
+                       [garage] {
+                           if (garage) garage->SetUpMode(false);
+                       },
+                       Then(Shows(modes, false), Shows(online, true))));
     ui::PushButton(modes->transform(), "Close", "CLOSE", Shows(modes, false));
 }
 
@@ -231,8 +239,10 @@ GameObject* BuildOnline(Transform* canvas, GarageUI& g) {
     g.PublicCount = ui::Label(g.PublicRoom->transform(), "Count", "0");
     g.PrivateRoom = ui::Picture(r, "Private", "TabPrivate");
     g.PrivateCount = ui::Label(g.PrivateRoom->transform(), "Count", "0");
-    ui::PushButton(g.PublicRoom->transform(), "Show", "PUBLIC", OnNetwork(g, [](VornickNetworkManager& n) { n.SetRoomsFilter(false); }));
-    ui::PushButton(g.PrivateRoom->transform(), "Show", "PRIVATE", OnNetwork(g, [](VornickNetworkManager& n) { n.SetRoomsFilter(true); }));
+    ui::PushButton(g.PublicRoom->transform(), "Show", "PUBLIC",
+                   OnNetwork(g, [](VornickNetworkManager& n) { n.SetRoomsFilter(false); }));
+    ui::PushButton(g.PrivateRoom->transform(), "Show", "PRIVATE",
+                   OnNetwork(g, [](VornickNetworkManager& n) { n.SetRoomsFilter(true); }));
     g.Retrieving = ui::Group(r, "Retrieving", false);
     ui::Label(g.Retrieving->transform(), "Text", "RETRIEVING ROOMS...");
     g.RoomContent = GameObject::Create("Content", r)->transform();
@@ -243,9 +253,12 @@ GameObject* BuildOnline(Transform* canvas, GarageUI& g) {
     const char* mapNames[] = {"PARKING LOT", "HARBOUR", "DOWNTOWN"};
     Ref<MapChooseScript> chooser(maps->AddComponent<MapChooseScript>());
     for (int i = 0; i < 3; ++i)
-        ui::PushButton(maps->transform(), "Map " + std::to_string(i), mapNames[i], Then([chooser, i] {
-            if (chooser) chooser->OnlineMapChoose(i);
-        }, Then(Shows(maps, false), Shows(creator, true))));
+        ui::PushButton(maps->transform(), "Map " + std::to_string(i), mapNames[i],
+                       Then(
+                           [chooser, i] {
+                               if (chooser) chooser->OnlineMapChoose(i);
+                           },
+                           Then(Shows(maps, false), Shows(creator, true))));
     g.OnlineMapChoose = maps;
     g.RoomNameInput = ui::Field(creator->transform(), "RoomName", 16);
     ui::PushButton(creator->transform(), "UseMyName", "MY NAME", On(g, &GarageUI::SetInputRoomName));
@@ -255,12 +268,18 @@ GameObject* BuildOnline(Transform* canvas, GarageUI& g) {
     toggles->Room = g.RoomNameInput;
     toggles->Pass = g.passField;
     toggles->PrivateGo = g.passField->gameObject();
-    toggles->Public = ui::PushButton(creator->transform(), "Public", "PUBLIC", Then([modes_] {
-        if (modes_) modes_->SetPublic();
-    }, OnNetwork(g, [](VornickNetworkManager& n) { n.SetPublicRoom(true); })));
-    toggles->Private = ui::PushButton(creator->transform(), "Private", "PRIVATE", Then([modes_] {
-        if (modes_) modes_->SetPrivate();
-    }, OnNetwork(g, [](VornickNetworkManager& n) { n.SetPublicRoom(false); })));
+    toggles->Public = ui::PushButton(creator->transform(), "Public", "PUBLIC",
+                                     Then(
+                                         [modes_] {
+                                             if (modes_) modes_->SetPublic();
+                                         },
+                                         OnNetwork(g, [](VornickNetworkManager& n) { n.SetPublicRoom(true); })));
+    toggles->Private = ui::PushButton(creator->transform(), "Private", "PRIVATE",
+                                      Then(
+                                          [modes_] {
+                                              if (modes_) modes_->SetPrivate();
+                                          },
+                                          OnNetwork(g, [](VornickNetworkManager& n) { n.SetPublicRoom(false); })));
     GameObject* share = ui::Group(creator->transform(), "Share", false);
     ui::PushButton(share->transform(), "ShareNow", "SHARE", [modes_] {
         if (modes_) modes_->ShareRoomDetailsNow();
@@ -291,9 +310,12 @@ void BuildOverlays(Transform* canvas, GarageUI& g) {
     identity->PlayerName = ui::Field(name->transform(), "Name", 16);
     identity->CountryCode = GameObject::Create("Country", name->transform())->AddComponent<Dropdown>();
     Ref<CountryCodeManager> confirm(identity);
-    ui::PushButton(name->transform(), "Ok", "OK", Then([confirm] {
-        if (confirm) confirm->SetNameAndCountry();
-    }, Shows(name, false)));
+    ui::PushButton(name->transform(), "Ok", "OK",
+                   Then(
+                       [confirm] {
+                           if (confirm) confirm->SetNameAndCountry();
+                       },
+                       Shows(name, false)));
     g.PlayerNameUI = name;
 
     // The text sits on the first child of the banner's first child.

@@ -51,14 +51,21 @@ void BuildGarageLights(Transform* canvas) {
 
     Ref<GarageNightDay> s(switcher);
     GameObject* controls = GameObject::Create("Lighting", canvas);
-    ui::PushButton(controls->transform(), "Day", "DAY", [s] { if (s) s->SetDay(); });
-    ui::PushButton(controls->transform(), "Night", "NIGHT", [s] { if (s) s->SetNight(); });
+    ui::PushButton(controls->transform(), "Day", "DAY", [s] {
+        if (s) s->SetDay();
+    });
+    ui::PushButton(controls->transform(), "Night", "NIGHT", [s] {
+        if (s) s->SetNight();
+    });
 }
 
 Slider* FinishSlider(Transform* panel, const std::string& name, CarTextureSliders* sliders,
                      void (CarTextureSliders::*set)()) {
     GameObject* row = GameObject::Create(name, panel);
-    ui::Label(row->transform(), "Name", name == "Transparency" ? "TRANSPARENCY" : name == "Smooth" ? "SMOOTHNESS" : "METALLIC");
+    ui::Label(row->transform(), "Name",
+              name == "Transparency" ? "TRANSPARENCY"
+              : name == "Smooth"     ? "SMOOTHNESS"
+                                     : "METALLIC");
     auto* slider = GameObject::Create("Slider", row->transform())->AddComponent<Slider>();
     Ref<CarTextureSliders> s(sliders);
     slider->onValueChanged.AddListener([s, set](float) {
@@ -100,7 +107,9 @@ void BuildUpgrades(GarageUI& g) {
         row->CurrentTxtLevel = button->transform()->Find("Text")->gameObject()->GetComponent<Text>();
         row->Locked = ui::Picture(button->transform(), "Lock", "Lock")->gameObject();
         Ref<UpgradingManager> m(row);
-        button->onClick.AddListener([m] { if (m) m->UpgradeNow(); });
+        button->onClick.AddListener([m] {
+            if (m) m->UpgradeNow();
+        });
     }
 }
 

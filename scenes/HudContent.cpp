@@ -76,11 +76,17 @@ void BuildFinishPanel(CanvasManager* hud, Transform* root, const Ref<CanvasManag
     hud->MultiplierGo = multiplier;
 
     // Online the match ends by itself: there is no next level and nothing to double.
-    Button* next = RowButton(p.buttons, "Next", "NEXT LEVEL", [h] { if (h) h->NextLevel(); });
+    Button* next = RowButton(p.buttons, "Next", "NEXT LEVEL", [h] {
+        if (h) h->NextLevel();
+    });
     hud->DisableMultiplayer.push_back(next->gameObject());
-    Button* x2 = RowButton(p.buttons, "Double", "x2 REWARDS", [h] { if (h) h->Rewardsx2(); });
+    Button* x2 = RowButton(p.buttons, "Double", "x2 REWARDS", [h] {
+        if (h) h->Rewardsx2();
+    });
     hud->DisableMultiplayer.push_back(x2->gameObject());
-    RowButton(p.buttons, "Menu", "MENU", [h] { if (h) h->Menu(); });
+    RowButton(p.buttons, "Menu", "MENU", [h] {
+        if (h) h->Menu();
+    });
     hud->Panels[CanvasManager::kFinishPanel] = p.panel;
 }
 
@@ -90,19 +96,31 @@ SettingsManager* BuildSettingsPanel(CanvasManager* hud, GameObject* canvas, cons
     Ref<SettingsManager> s(settings);
     Transform* gas = GameObject::Create("Gas", p.body)->transform();
     ui::Label(gas, "Title", "GAS");
-    settings->Gradual = ui::PushButton(gas, "Gradual", "GRADUAL", [s] { if (s) s->SetGradualButton(); });
-    settings->Normal = ui::PushButton(gas, "Normal", "NORMAL", [s] { if (s) s->SetNormalButton(); });
+    settings->Gradual = ui::PushButton(gas, "Gradual", "GRADUAL", [s] {
+        if (s) s->SetGradualButton();
+    });
+    settings->Normal = ui::PushButton(gas, "Normal", "NORMAL", [s] {
+        if (s) s->SetNormalButton();
+    });
     Transform* steer = GameObject::Create("Steering", p.body)->transform();
     ui::Label(steer, "Title", "STEERING");
-    settings->Arrows = ui::PushButton(steer, "Arrows", "ARROWS", [s] { if (s) s->SetArrowsControls(); });
-    settings->Steering = ui::PushButton(steer, "Wheel", "STEERING WHEEL", [s] { if (s) s->SetSteeringControls(); });
+    settings->Arrows = ui::PushButton(steer, "Arrows", "ARROWS", [s] {
+        if (s) s->SetArrowsControls();
+    });
+    settings->Steering = ui::PushButton(steer, "Wheel", "STEERING WHEEL", [s] {
+        if (s) s->SetSteeringControls();
+    });
     Transform* volume = GameObject::Create("Volume", p.body)->transform();
     ui::Label(volume, "Title", "VOLUME");
     auto* slider = GameObject::Create("Slider", volume)->AddComponent<Slider>();
     slider->SetValueWithoutNotify(1.f);
-    slider->onValueChanged.AddListener([s](float) { if (s) s->SetVolume(); });
+    slider->onValueChanged.AddListener([s](float) {
+        if (s) s->SetVolume();
+    });
     settings->Volume = slider;
-    RowButton(p.buttons, "Back", "BACK", [h] { if (h) h->Pause(); });
+    RowButton(p.buttons, "Back", "BACK", [h] {
+        if (h) h->Pause();
+    });
     hud->Panels[CanvasManager::kSettingsPanel] = p.panel;
     return settings;
 }
@@ -128,8 +146,12 @@ void BuildFirstControls(CanvasManager* hud, Transform* root, const Ref<SettingsM
             Time::timeScale = 1.f;
         };
     };
-    RowButton(p.buttons, "Arrows", "ARROWS", choose([s] { if (s) s->SetArrowsControls(); }));
-    RowButton(p.buttons, "Wheel", "STEERING WHEEL", choose([s] { if (s) s->SetSteeringControls(); }));
+    RowButton(p.buttons, "Arrows", "ARROWS", choose([s] {
+                  if (s) s->SetArrowsControls();
+              }));
+    RowButton(p.buttons, "Wheel", "STEERING WHEEL", choose([s] {
+                  if (s) s->SetSteeringControls();
+              }));
     hud->FirstControls = p.panel;
 }
 
@@ -188,9 +210,15 @@ LevelHud BuildLevelHud(Transform* parent) {
     out.pressToParkGuide = Hidden(ui::Label(root, "PressToPark", "SHIFT TO NEUTRAL TO PARK")->gameObject());
     hud->CollisionSignalGo = Hidden(ui::Label(root, "CollisionSignal", "CRASH !")->gameObject());
 
-    hud->PauseButton = ui::PushButton(root, "PauseButton", "PAUSE", [h] { if (h) h->Pause(); })->gameObject();
-    ui::PushButton(root, "CameraButton", "CAMERA", [h] { if (h) h->ChangeCamera(); });
-    hud->ChatBTN = ui::PushButton(root, "ChatButton", "CHAT", [h] { if (h) h->OpenCloseChat(true); })->gameObject();
+    hud->PauseButton = ui::PushButton(root, "PauseButton", "PAUSE", [h] {
+                           if (h) h->Pause();
+                       })->gameObject();
+    ui::PushButton(root, "CameraButton", "CAMERA", [h] {
+        if (h) h->ChangeCamera();
+    });
+    hud->ChatBTN = ui::PushButton(root, "ChatButton", "CHAT", [h] {
+                       if (h) h->OpenCloseChat(true);
+                   })->gameObject();
     BuildChat(hud, root);
 
     hud->ParkedText = ui::Label(root, "ParkedText", "PARKED !");
@@ -200,9 +228,15 @@ LevelHud BuildLevelHud(Transform* parent) {
     hud->CameraEffect = Hidden(ui::Picture(root, "CameraEffect", "Flash")->gameObject());
 
     PanelParts pause = Panel(root, "PausePanel", "PAUSED");
-    RowButton(pause.buttons, "Resume", "RESUME", [h] { if (h) h->Resume(); });
-    RowButton(pause.buttons, "Settings", "SETTINGS", [h] { if (h) h->Settings(); });
-    RowButton(pause.buttons, "Menu", "MENU", [h] { if (h) h->Menu(); });
+    RowButton(pause.buttons, "Resume", "RESUME", [h] {
+        if (h) h->Resume();
+    });
+    RowButton(pause.buttons, "Settings", "SETTINGS", [h] {
+        if (h) h->Settings();
+    });
+    RowButton(pause.buttons, "Menu", "MENU", [h] {
+        if (h) h->Menu();
+    });
     hud->Panels[CanvasManager::kPausePanel] = pause.panel;
 
     BuildFinishPanel(hud, root, h);
@@ -210,9 +244,13 @@ LevelHud BuildLevelHud(Transform* parent) {
 
     PanelParts lost = Panel(root, "LostPanel", "LEVEL FAILED");
     hud->LostTextReason = ui::Label(lost.body, "Reason", "");
-    Button* skip = RowButton(lost.buttons, "Skip", "SKIP LEVEL", [h] { if (h) h->SkipLevel(); });
+    Button* skip = RowButton(lost.buttons, "Skip", "SKIP LEVEL", [h] {
+        if (h) h->SkipLevel();
+    });
     hud->DisableMultiplayer.push_back(skip->gameObject());  // a duel lost is not a level to skip
-    RowButton(lost.buttons, "Menu", "MENU", [h] { if (h) h->Menu(); });
+    RowButton(lost.buttons, "Menu", "MENU", [h] {
+        if (h) h->Menu();
+    });
     hud->Panels[CanvasManager::kLostPanel] = lost.panel;
 
     BuildLevelUp(hud, root);

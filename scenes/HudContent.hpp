@@ -12,13 +12,13 @@ namespace scenes {
 
 /// What a driving scene's builder wires to its level rules.
 struct LevelHud {
-    CanvasManager* canvas = nullptr;      ///< the HUD component, on the root object "LevelCanvas"
+    CanvasManager* canvas = nullptr;  ///< the HUD component, on the root object "LevelCanvas"
     SettingsManager* settings = nullptr;
-    engine::Text* collisionText = nullptr;  ///< collision counter, "0/3"
-    engine::Text* minsText = nullptr;       ///< countdown minutes
-    engine::Text* secondsText = nullptr;    ///< countdown seconds
+    engine::Text* collisionText = nullptr;           ///< collision counter, "0/3"
+    engine::Text* minsText = nullptr;                ///< countdown minutes
+    engine::Text* secondsText = nullptr;             ///< countdown seconds
     engine::GameObject* pressToParkGuide = nullptr;  ///< hidden until the car stands parked
-    engine::Button* leaveMatch = nullptr;  ///< the waiting panel's way out; the map binds it to its match
+    engine::Button* leaveMatch = nullptr;            ///< the waiting panel's way out; the map binds it to its match
 };
 
 /// Builds the HUD "LevelCanvas" (under `parent`, else at the scene root) in the scene being built.

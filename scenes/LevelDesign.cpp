@@ -53,7 +53,8 @@ void LayOut(const LevelLayout& layout, const std::string& folder) {
 }  // namespace
 
 engine::SceneInfo LevelDesignScene(const LevelLayout& layout, const std::string& folder) {
-    return {"LevelDesign " + std::to_string(layout.levelID), [layout, folder](engine::Scene&) { LayOut(layout, folder); }};
+    return {"LevelDesign " + std::to_string(layout.levelID),
+            [layout, folder](engine::Scene&) { LayOut(layout, folder); }};
 }
 
 int SaveLevels(const std::string& folder, const std::vector<int>& levels) {

@@ -11,13 +11,25 @@ constexpr float kCarY = 0.6f;
 
 PlacedObject Spot(float x, float z, float yaw = 0.f) { return {"ParkingTarget", -1, {x, 0.f, z}, {0.f, yaw, 0.f}}; }
 PlacedObject Cone(float x, float z) { return {"Cone", -1, {x, 0.f, z}, {}}; }
-PlacedObject Arrow(const char* kind, float x, float z, float yaw = 0.f) { return {kind, -1, {x, 0.01f, z}, {0.f, yaw, 0.f}}; }
+PlacedObject Arrow(const char* kind, float x, float z, float yaw = 0.f) {
+    return {kind, -1, {x, 0.01f, z}, {0.f, yaw, 0.f}};
+}
 PlacedObject Barrier(float x, float z, float yaw = 0.f) { return {"ParkBarrier", -1, {x, 0.f, z}, {0.f, yaw, 0.f}}; }
-PlacedObject Parked(int variant, float x, float z, float yaw = 0.f) { return {"PropCar", variant, {x, 0.f, z}, {0.f, yaw, 0.f}}; }
-PlacedObject Logo(int variant, float x, float z, float yaw = 0.f) { return {"BarrierLogo", variant, {x, 0.f, z}, {0.f, yaw, 0.f}}; }
-PlacedObject Container(int variant, float x, float z, float yaw = 0.f) { return {"Container", variant, {x, 0.f, z}, {0.f, yaw, 0.f}}; }
-PlacedObject Table(int variant, float x, float z, float yaw = 0.f) { return {"Tables", variant, {x, 0.f, z}, {0.f, yaw, 0.f}}; }
-PlacedObject Obstacles(int variant, float x, float z, float yaw = 0.f) { return {"ObstaclesProps", variant, {x, 0.f, z}, {0.f, yaw, 0.f}}; }
+PlacedObject Parked(int variant, float x, float z, float yaw = 0.f) {
+    return {"PropCar", variant, {x, 0.f, z}, {0.f, yaw, 0.f}};
+}
+PlacedObject Logo(int variant, float x, float z, float yaw = 0.f) {
+    return {"BarrierLogo", variant, {x, 0.f, z}, {0.f, yaw, 0.f}};
+}
+PlacedObject Container(int variant, float x, float z, float yaw = 0.f) {
+    return {"Container", variant, {x, 0.f, z}, {0.f, yaw, 0.f}};
+}
+PlacedObject Table(int variant, float x, float z, float yaw = 0.f) {
+    return {"Tables", variant, {x, 0.f, z}, {0.f, yaw, 0.f}};
+}
+PlacedObject Obstacles(int variant, float x, float z, float yaw = 0.f) {
+    return {"ObstaclesProps", variant, {x, 0.f, z}, {0.f, yaw, 0.f}};
+}
 
 void ConeLine(std::vector<PlacedObject>& out, float x, float z0, float z1, float step) {
     for (float z = z0; z <= z1 + 0.001f; z += step) out.push_back(Cone(x, z));
@@ -43,7 +55,8 @@ std::vector<LevelLayout> Build() {
     // short brake.
     {
         LevelLayout l = Base(0, kMapParkingLot, 120.f, {12.f, 0.f, 10.f});
-        l.objects = {Arrow("ForwardArrow", 12.f, 14.f), {"ParkingTarget", -1, {12.f, 0.f, 17.f}, {}, {1.5f, 1.f, 1.6f}}};
+        l.objects = {Arrow("ForwardArrow", 12.f, 14.f),
+                     {"ParkingTarget", -1, {12.f, 0.f, 17.f}, {}, {1.5f, 1.f, 1.6f}}};
         all.push_back(l);
     }
     // Level 1: a coned lane to a spot a little to the right.
@@ -57,15 +70,20 @@ std::vector<LevelLayout> Build() {
     // Level 2: between two parked cars.
     {
         LevelLayout l = Base(2, kMapParkingLot, 90.f, {12.f, 0.f, 10.f});
-        l.objects = {Parked(0, 9.f, 32.f), Spot(12.f, 32.f), Parked(1, 15.f, 32.f),
-                     Arrow("ForwardArrow", 12.f, 18.f), Cone(8.f, 24.f), Cone(16.f, 24.f)};
+        l.objects = {Parked(0, 9.f, 32.f), Spot(12.f, 32.f), Parked(1, 15.f, 32.f), Arrow("ForwardArrow", 12.f, 18.f),
+                     Cone(8.f, 24.f),      Cone(16.f, 24.f)};
         all.push_back(l);
     }
     // Level 3: turn right into a bay framed by logo barriers.
     {
         LevelLayout l = Base(3, kMapParkingLot, 90.f, {12.f, 0.f, 10.f});
-        l.objects = {Arrow("RightArrow", 12.f, 22.f, 0.f), Spot(24.f, 30.f, 90.f), Logo(0, 24.f, 33.f, 90.f),
-                     Logo(1, 24.f, 27.f, 90.f), Parked(2, 24.f, 36.f, 90.f), Cone(18.f, 36.f), Cone(18.f, 24.f)};
+        l.objects = {Arrow("RightArrow", 12.f, 22.f, 0.f),
+                     Spot(24.f, 30.f, 90.f),
+                     Logo(0, 24.f, 33.f, 90.f),
+                     Logo(1, 24.f, 27.f, 90.f),
+                     Parked(2, 24.f, 36.f, 90.f),
+                     Cone(18.f, 36.f),
+                     Cone(18.f, 24.f)};
         all.push_back(l);
     }
     // Level 4: harbour yard, through a barrier to a spot between containers.
@@ -80,16 +98,16 @@ std::vector<LevelLayout> Build() {
         LevelLayout l = Base(5, kMapHarbour, 80.f, {14.f, 0.f, 8.f});
         l.traffic = true;
         l.trafficCars = 6;
-        l.objects = {Arrow("LeftArrow", 14.f, 20.f), Table(0, 8.f, 14.f), Table(1, 8.f, 18.f),
-                     Spot(4.f, 28.f, -90.f), Container(2, 4.f, 34.f, 90.f), Barrier(9.f, 28.f, 90.f),
-                     Cone(2.f, 23.f), Cone(6.f, 23.f)};
+        l.objects = {
+            Arrow("LeftArrow", 14.f, 20.f), Table(0, 8.f, 14.f),      Table(1, 8.f, 18.f), Spot(4.f, 28.f, -90.f),
+            Container(2, 4.f, 34.f, 90.f),  Barrier(9.f, 28.f, 90.f), Cone(2.f, 23.f),     Cone(6.f, 23.f)};
         all.push_back(l);
     }
     // Level 6: a slalom of obstacle groups.
     {
         LevelLayout l = Base(6, kMapHarbour, 75.f, {14.f, 0.f, 8.f});
         l.objects = {Obstacles(0, 11.f, 18.f), Obstacles(1, 17.f, 26.f), Obstacles(2, 11.f, 34.f),
-                     Spot(15.f, 42.f), Container(0, 11.f, 42.f), Container(1, 19.f, 42.f, 0.f),
+                     Spot(15.f, 42.f),         Container(0, 11.f, 42.f), Container(1, 19.f, 42.f, 0.f),
                      Barrier(15.f, 38.f)};
         all.push_back(l);
     }
@@ -98,16 +116,21 @@ std::vector<LevelLayout> Build() {
         LevelLayout l = Base(7, kMapHarbour, 70.f, {14.f, 0.f, 8.f});
         l.traffic = true;
         l.trafficCars = 8;
-        l.objects = {Parked(3, 10.8f, 30.f, 180.f), Spot(14.f, 30.f, 180.f), Parked(0, 17.2f, 30.f, 180.f),
-                     Container(2, 14.f, 36.f, 90.f), Barrier(14.f, 20.f), Cone(10.f, 24.f), Cone(18.f, 24.f),
+        l.objects = {Parked(3, 10.8f, 30.f, 180.f),
+                     Spot(14.f, 30.f, 180.f),
+                     Parked(0, 17.2f, 30.f, 180.f),
+                     Container(2, 14.f, 36.f, 90.f),
+                     Barrier(14.f, 20.f),
+                     Cone(10.f, 24.f),
+                     Cone(18.f, 24.f),
                      {"Cone", -1, {14.f, 0.f, 25.f}, {}, {1.5f, 1.5f, 1.5f}}};
         all.push_back(l);
     }
     // Level 8: downtown street, parallel parking.
     {
         LevelLayout l = Base(8, kMapDowntown, 70.f, {10.f, 0.f, 6.f});
-        l.objects = {Parked(1, 14.f, 20.f), Spot(14.f, 26.5f), Parked(2, 14.f, 33.f), Arrow("RightArrow", 10.f, 16.f),
-                     Logo(0, 16.f, 26.5f), Cone(12.f, 38.f)};
+        l.objects = {Parked(1, 14.f, 20.f),           Spot(14.f, 26.5f),    Parked(2, 14.f, 33.f),
+                     Arrow("RightArrow", 10.f, 16.f), Logo(0, 16.f, 26.5f), Cone(12.f, 38.f)};
         all.push_back(l);
     }
     // Level 9: traffic on, around a block of tables to a spot at an angle.
@@ -115,8 +138,9 @@ std::vector<LevelLayout> Build() {
         LevelLayout l = Base(9, kMapDowntown, 65.f, {10.f, 0.f, 6.f});
         l.traffic = true;
         l.trafficCars = 10;
-        l.objects = {Table(0, 10.f, 18.f), Table(1, 12.f, 18.f), Obstacles(2, 6.f, 24.f), Spot(16.f, 30.f, 45.f),
-                     Parked(3, 20.f, 26.f, 45.f), Parked(0, 12.f, 34.f, 45.f), Barrier(16.f, 22.f, 0.f)};
+        l.objects = {Table(0, 10.f, 18.f),    Table(1, 12.f, 18.f),        Obstacles(2, 6.f, 24.f),
+                     Spot(16.f, 30.f, 45.f),  Parked(3, 20.f, 26.f, 45.f), Parked(0, 12.f, 34.f, 45.f),
+                     Barrier(16.f, 22.f, 0.f)};
         all.push_back(l);
     }
     // Level 10: a narrow coned corridor with barriers, reverse at the end.
@@ -137,9 +161,12 @@ std::vector<LevelLayout> Build() {
         LevelLayout l = Base(11, kMapDowntown, 45.f, {10.f, 0.f, 6.f});
         l.traffic = true;
         l.trafficCars = 12;
-        l.objects = {Barrier(10.f, 14.f), Obstacles(0, 7.f, 20.f), Obstacles(1, 13.f, 26.f), Table(1, 7.f, 32.f),
-                     Container(2, 13.f, 36.f), Parked(0, 17.f, 42.f, 90.f), Spot(17.f, 45.f, 90.f),
-                     Parked(3, 17.f, 48.f, 90.f), Logo(1, 21.f, 45.f), Cone(13.f, 42.f), Cone(13.f, 48.f)};
+        l.objects = {Barrier(10.f, 14.f),      Obstacles(0, 7.f, 20.f),
+                     Obstacles(1, 13.f, 26.f), Table(1, 7.f, 32.f),
+                     Container(2, 13.f, 36.f), Parked(0, 17.f, 42.f, 90.f),
+                     Spot(17.f, 45.f, 90.f),   Parked(3, 17.f, 48.f, 90.f),
+                     Logo(1, 21.f, 45.f),      Cone(13.f, 42.f),
+                     Cone(13.f, 48.f)};
         all.push_back(l);
     }
     return all;

@@ -14,9 +14,9 @@
 #include "levels/BarricadeLight.hpp"
 #include "levels/BarrierLogo.hpp"
 #include "levels/BarrierManager.hpp"
+#include "levels/ContainerProps.hpp"
 #include "levels/EnableAnimator.hpp"
 #include "levels/HideArrowTrigger.hpp"
-#include "levels/ContainerProps.hpp"
 #include "levels/ObstacleProps.hpp"
 #include "levels/ParkingTarget.hpp"
 #include "levels/PropCar.hpp"
@@ -67,7 +67,8 @@ GameObject* ParkingSpot(const Palette& p, bool online) {
     auto* line = t->AddComponent<engine::LineRenderer>();
     line->useWorldSpace = false;
     line->SetSharedMaterial(p.spotLine);
-    GameObject* surface = AddBox(t->transform(), "BgSurface", {0.f, 0.01f, 0.f}, {3.4f, 0.01f, 6.5f}, p.spotSurface, false);
+    GameObject* surface =
+        AddBox(t->transform(), "BgSurface", {0.f, 0.01f, 0.f}, {3.4f, 0.01f, 6.5f}, p.spotSurface, false);
     auto* spot = t->AddComponent<ParkingTarget>();
     spot->targetLine = line;
     spot->BgSurface = surface->GetComponent<engine::MeshRenderer>();
@@ -104,7 +105,8 @@ GameObject* Arrow(const Palette& p, const char* kind, bool online) {
 
 // An arm that rises 85 degrees about its pivot on "Open" in 0.8 s. The pivot carries a kinematic
 // body, so the raised arm leaves the lane and a car under it is pushed, not passed through.
-engine::Animator* LiftingArm(GameObject* t, const std::string& name, Vector3 pivot, float length, const MaterialPtr& m) {
+engine::Animator* LiftingArm(GameObject* t, const std::string& name, Vector3 pivot, float length,
+                             const MaterialPtr& m) {
     auto* animator = t->AddComponent<engine::Animator>();
     GameObject* arm = AddNode(t->transform(), name + "Pivot", pivot);
     arm->AddComponent<engine::Rigidbody>()->SetKinematic(true);
@@ -136,7 +138,10 @@ GameObject* Barrier(const Palette& p, bool online) {
 }
 
 GameObject* ParkedCar(const Palette& p, int index, bool online) {
-    struct Size { Vector3 body; Vector3 cabin; };
+    struct Size {
+        Vector3 body;
+        Vector3 cabin;
+    };
     static const Size sizes[4] = {{{1.7f, 0.7f, 3.8f}, {1.5f, 0.55f, 2.0f}},
                                   {{1.8f, 0.75f, 4.6f}, {1.6f, 0.6f, 2.4f}},
                                   {{2.0f, 0.9f, 4.9f}, {1.8f, 0.7f, 2.8f}},
@@ -148,8 +153,8 @@ GameObject* ParkedCar(const Palette& p, int index, bool online) {
     GameObject* body = AddBox(t->transform(), "Body", {0.f, 0.3f + s.body.y / 2.f, 0.f}, s.body, paint);
     AddBox(body->transform(), "Cabin", {0.f, (s.body.y + s.cabin.y) / 2.f, -0.2f}, s.cabin, p.glass, false);
     auto* colors = t->AddComponent<RandomizeColor>();
-    colors->AvailableColors = {{0.8f, 0.1f, 0.1f}, {0.1f, 0.2f, 0.7f}, {0.9f, 0.9f, 0.9f},
-                               {0.1f, 0.1f, 0.1f}, {0.9f, 0.7f, 0.1f}};
+    colors->AvailableColors = {
+        {0.8f, 0.1f, 0.1f}, {0.1f, 0.2f, 0.7f}, {0.9f, 0.9f, 0.9f}, {0.1f, 0.1f, 0.1f}, {0.9f, 0.7f, 0.1f}};
     colors->Body = {body->GetComponent<engine::MeshRenderer>()};
     colors->BodyOrder = {0};
     return t;
@@ -197,8 +202,9 @@ void WorksLamp(GameObject* t, Vector3 at) {
     lamp->AddComponent<engine::LensFlare>()->scale = 0.6f;
     auto* blink = lamp->AddComponent<BarricadeLight>();
     auto* animator = lamp->AddComponent<engine::Animator>();
-    animator->floatChannels.push_back({blink, [](engine::Component* c, float v) { static_cast<BarricadeLight*>(c)->_light = v; },
-                                       engine::AnimationCurve::Linear({{0.f, 0.1f}, {0.5f, 1.f}, {1.f, 0.1f}}), true});
+    animator->floatChannels.push_back(
+        {blink, [](engine::Component* c, float v) { static_cast<BarricadeLight*>(c)->_light = v; },
+         engine::AnimationCurve::Linear({{0.f, 0.1f}, {0.5f, 1.f}, {1.f, 0.1f}}), true});
     animator->SetEnabled(false);
     lamp->AddComponent<EnableAnimator>();
 }

@@ -5,8 +5,8 @@
 #include "scenes/CarModels.hpp"
 #include "scenes/CityTraffic.hpp"
 #include "scenes/LevelProps.hpp"
-#include "scenes/MapPropTemplates.hpp"
 #include "scenes/MapNames.hpp"
+#include "scenes/MapPropTemplates.hpp"
 #include "scenes/MapScenes.hpp"
 
 namespace scenes {

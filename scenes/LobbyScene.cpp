@@ -54,7 +54,8 @@ std::vector<std::shared_ptr<const Sprite>> Flags() {
 
 void BuildForecourt() {
     GameObject* world = GameObject::Create("World");
-    AddBox(world->transform(), "Ground", {0.f, -0.5f, 0.f}, {60.f, 1.f, 60.f}, MakeMaterial("Lobby Ground", {0.3f, 0.3f, 0.33f}));
+    AddBox(world->transform(), "Ground", {0.f, -0.5f, 0.f}, {60.f, 1.f, 60.f},
+           MakeMaterial("Lobby Ground", {0.3f, 0.3f, 0.33f}));
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform()->SetLocalEulerAngles({50.f, -30.f, 0.f});
     sun->AddComponent<Light>();
@@ -64,7 +65,8 @@ void BuildForecourt() {
     camera->AddComponent<Camera>();
     // The host's car takes the first point, the guest's the second.
     for (int i = 0; i < 2; ++i) {
-        GameObject* start = AddNode(world->transform(), "StartPoint " + std::to_string(i + 1), {i == 0 ? -3.f : 3.f, 0.6f, 0.f});
+        GameObject* start =
+            AddNode(world->transform(), "StartPoint " + std::to_string(i + 1), {i == 0 ? -3.f : 3.f, 0.6f, 0.f});
         start->AddComponent<net::NetworkStartPosition>();
     }
 }

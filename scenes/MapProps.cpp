@@ -8,14 +8,14 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/VolumetricLightBeam.hpp"
-#include "garage/CarCollisions.hpp"
 #include "engine/resources/Resources.hpp"
+#include "garage/CarCollisions.hpp"
 #include "levels/ColumnControllerParking.hpp"
 #include "levels/CoolerRotation.hpp"
 #include "levels/ElevatorDoorController.hpp"
 #include "levels/OpenDoorsTrigger.hpp"
-#include "online/BarrierManagerNetwork.hpp"
 #include "levels/StoneCollision.hpp"
+#include "online/BarrierManagerNetwork.hpp"
 #include "scenes/MapPropTemplates.hpp"
 #include "scenes/SceneBuild.hpp"
 
@@ -76,8 +76,8 @@ void BuildCarParkEntrance(Transform* parent) {
     auto* doorAnimator = door->AddComponent<engine::Animator>();
     GameObject* panel = MovingPart(door->transform(), "DoorPanel", {0.f, 2.25f, 0.f});
     AddBox(panel->transform(), "Leaf", {}, {7.f, 4.5f, 0.1f}, metal);
-    doorAnimator->clips.push_back({"Open", "Open", panel->transform(), {0.f, 2.25f, 0.f}, {0.f, 4.55f, 2.3f},
-                                   {}, {-90.f, 0.f, 0.f}, 1.5f, ""});
+    doorAnimator->clips.push_back(
+        {"Open", "Open", panel->transform(), {0.f, 2.25f, 0.f}, {0.f, 4.55f, 2.3f}, {}, {-90.f, 0.f, 0.f}, 1.5f, ""});
     GameObject* zone = AddNode(root, "DoorTrigger", {0.f, 1.f, -4.f});
     zone->layer = CarCollisions::IgnoredLayer;  // a zone, no obstacle for the parking sensors
     auto* box = zone->AddComponent<engine::BoxCollider>();
@@ -94,10 +94,10 @@ void BuildCarParkEntrance(Transform* parent) {
     lift->AddComponent<ElevatorDoorController>();
     GameObject* liftDoor = MovingPart(lift->transform(), "LiftDoor", {0.f, 1.1f, 0.f});
     AddBox(liftDoor->transform(), "Leaf", {}, {1.2f, 2.2f, 0.08f}, steel);
-    liftAnimator->clips.push_back({"Open", "Open", liftDoor->transform(), {0.f, 1.1f, 0.f}, {1.15f, 1.1f, 0.f},
-                                   {}, {}, 1.f, "DoorOpened"});
-    liftAnimator->clips.push_back({"Closed", "Close", liftDoor->transform(), {1.15f, 1.1f, 0.f}, {0.f, 1.1f, 0.f},
-                                   {}, {}, 1.f, "DoorClosed"});
+    liftAnimator->clips.push_back(
+        {"Open", "Open", liftDoor->transform(), {0.f, 1.1f, 0.f}, {1.15f, 1.1f, 0.f}, {}, {}, 1.f, "DoorOpened"});
+    liftAnimator->clips.push_back(
+        {"Closed", "Close", liftDoor->transform(), {1.15f, 1.1f, 0.f}, {0.f, 1.1f, 0.f}, {}, {}, 1.f, "DoorClosed"});
 
     // Two columns of a base and a raised upper part, 3 m high.
     for (int i = 0; i < 2; ++i) {

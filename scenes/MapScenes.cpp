@@ -3,15 +3,16 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/net/NetworkIdentity.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/vehicle/VehicleCamera.hpp"
-#include "garage/VehicleDashboardAdditions.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
 #include "garage/AllowedCar.hpp"
+#include "garage/VehicleDashboardAdditions.hpp"
 #include "levels/CanvasManager.hpp"
 #include "levels/DayNightCycle.hpp"
 #include "levels/GhostCarStarter.hpp"
@@ -20,7 +21,6 @@
 #include "levels/LevelManager.hpp"
 #include "levels/ModeManager.hpp"
 #include "levels/ShadowsCullDistances.hpp"
-#include "engine/net/NetworkIdentity.hpp"
 #include "online/GameManager.hpp"
 #include "online/NetworkBarrier.hpp"
 #include "online/TrafficStarterAdditions.hpp"
@@ -28,11 +28,11 @@
 #include "scenes/DashboardContent.hpp"
 #include "scenes/HudContent.hpp"
 #include "scenes/LevelScenes.hpp"
+#include "scenes/MapNames.hpp"
 #include "scenes/MapPropTemplates.hpp"
 #include "scenes/MapProps.hpp"
-#include "scenes/PlainCar.hpp"
-#include "scenes/MapNames.hpp"
 #include "scenes/ModePanels.hpp"
+#include "scenes/PlainCar.hpp"
 #include "scenes/SceneBuild.hpp"
 #include "scenes/UiBuild.hpp"
 
@@ -61,19 +61,34 @@ struct MapLook {
 // Each map's play area lies in x 0..30, z 0..50; the scenery stays around it.
 MapLook LookOf(const std::string& map) {
     if (map == kMapHarbour)
-        return {{15.f, -0.5f, 25.f}, 140.f, {0.35f, 0.33f, 0.3f}, {0.5f, 0.3f, 0.2f},
-                {{{-12.f, 1.5f, 25.f}, {2.f, 3.f, 90.f}}, {{42.f, 1.5f, 25.f}, {2.f, 3.f, 90.f}},
-                 {{15.f, 1.5f, -14.f}, {56.f, 3.f, 2.f}}, {{15.f, 1.5f, 68.f}, {56.f, 3.f, 2.f}},
+        return {{15.f, -0.5f, 25.f},
+                140.f,
+                {0.35f, 0.33f, 0.3f},
+                {0.5f, 0.3f, 0.2f},
+                {{{-12.f, 1.5f, 25.f}, {2.f, 3.f, 90.f}},
+                 {{42.f, 1.5f, 25.f}, {2.f, 3.f, 90.f}},
+                 {{15.f, 1.5f, -14.f}, {56.f, 3.f, 2.f}},
+                 {{15.f, 1.5f, 68.f}, {56.f, 3.f, 2.f}},
                  {{-4.f, 2.6f, 60.f}, {6.f, 5.2f, 12.f}}}};
     if (map == kMapDowntown)
-        return {{15.f, -0.5f, 25.f}, 140.f, {0.22f, 0.22f, 0.24f}, {0.55f, 0.55f, 0.6f},
-                {{{-10.f, 8.f, 25.f}, {10.f, 16.f, 60.f}}, {{40.f, 10.f, 25.f}, {10.f, 20.f, 60.f}},
-                 {{15.f, 6.f, -12.f}, {60.f, 12.f, 6.f}}, {{15.f, 6.f, 66.f}, {60.f, 12.f, 6.f}}}};
+        return {{15.f, -0.5f, 25.f},
+                140.f,
+                {0.22f, 0.22f, 0.24f},
+                {0.55f, 0.55f, 0.6f},
+                {{{-10.f, 8.f, 25.f}, {10.f, 16.f, 60.f}},
+                 {{40.f, 10.f, 25.f}, {10.f, 20.f, 60.f}},
+                 {{15.f, 6.f, -12.f}, {60.f, 12.f, 6.f}},
+                 {{15.f, 6.f, 66.f}, {60.f, 12.f, 6.f}}}};
     // The city's ground; its streets and buildings are built by scenes/BigCityScene.cpp.
     if (map == kMapBigCity) return {{0.f, -0.5f, 0.f}, 420.f, {0.25f, 0.25f, 0.27f}, {0.6f, 0.58f, 0.55f}, {}};
-    return {{15.f, -0.5f, 25.f}, 120.f, {0.3f, 0.3f, 0.32f}, {0.7f, 0.7f, 0.7f},
-            {{{-8.f, 0.15f, 25.f}, {0.4f, 0.3f, 80.f}}, {{40.f, 0.15f, 25.f}, {0.4f, 0.3f, 80.f}},
-             {{15.f, 0.15f, -8.f}, {48.f, 0.3f, 0.4f}}, {{15.f, 0.15f, 62.f}, {48.f, 0.3f, 0.4f}}}};
+    return {{15.f, -0.5f, 25.f},
+            120.f,
+            {0.3f, 0.3f, 0.32f},
+            {0.7f, 0.7f, 0.7f},
+            {{{-8.f, 0.15f, 25.f}, {0.4f, 0.3f, 80.f}},
+             {{40.f, 0.15f, 25.f}, {0.4f, 0.3f, 80.f}},
+             {{15.f, 0.15f, -8.f}, {48.f, 0.3f, 0.4f}},
+             {{15.f, 0.15f, 62.f}, {48.f, 0.3f, 0.4f}}}};
 }
 
 // The sun pivot turns about its own Z axis with the clock; its first child, the sun, shines straight
@@ -89,10 +104,12 @@ void BuildSky(const std::string& map) {
     pivot->transform()->SetLocalEulerAngles({0.f, -30.f, 0.f});
     auto* cycle = pivot->AddComponent<DayNightCycle>();
     // Dark until six, full from ten to two, dark again after six in the evening.
-    cycle->sunExposure = AnimationCurve::Linear({{0.f, 0.f}, {0.25f, 0.f}, {0.42f, 1.f}, {0.58f, 1.f}, {0.75f, 0.f}, {1.f, 0.f}});
+    cycle->sunExposure =
+        AnimationCurve::Linear({{0.f, 0.f}, {0.25f, 0.f}, {0.42f, 1.f}, {0.58f, 1.f}, {0.75f, 0.f}, {1.f, 0.f}});
     cycle->shadowsExposure =
         AnimationCurve::Linear({{0.f, 0.25f}, {0.25f, 0.3f}, {0.42f, 1.f}, {0.58f, 1.f}, {0.75f, 0.3f}, {1.f, 0.25f}});
-    cycle->skyExposure = AnimationCurve::Linear({{0.f, 0.15f}, {0.25f, 0.4f}, {0.5f, 1.3f}, {0.75f, 0.4f}, {1.f, 0.15f}});
+    cycle->skyExposure =
+        AnimationCurve::Linear({{0.f, 0.15f}, {0.25f, 0.4f}, {0.5f, 1.3f}, {0.75f, 0.4f}, {1.f, 0.15f}});
     cycle->dayAmbientLight = {0.8f, 0.85f, 0.9f, 1.f};
     cycle->nightAmbientLight = {0.08f, 0.1f, 0.2f, 1.f};
     cycle->fogColor = map == kMapHarbour ? Color{0.7f, 0.75f, 0.8f, 1.f} : Color{0.75f, 0.75f, 0.72f, 1.f};
@@ -112,7 +129,8 @@ void BuildScenery(const std::string& map) {
            MakeMaterial(map + " Ground", look.ground));
     auto scenery = MakeMaterial(map + " Scenery", look.scenery);
     int n = 0;
-    for (const Block& b : look.blocks) AddBox(world->transform(), "Block " + std::to_string(n++), b.position, b.size, scenery);
+    for (const Block& b : look.blocks)
+        AddBox(world->transform(), "Block " + std::to_string(n++), b.position, b.size, scenery);
     if (map == kMapHarbour) BuildQuayBollards(world->transform());
     if (map == kMapDowntown) BuildCarParkEntrance(world->transform());
 }

@@ -35,10 +35,14 @@ ModeManager* BuildModePanels(GameObject* playerCanvas, GameObject* parkTimer) {
 
     Button* lights = ui::PushButton(root, "LightsButton", "LIGHTS");
     Ref<Button> lightsRef(lights);
-    lights->onClick.AddListener([m, lightsRef] { if (m) m->TurnOnLights(lightsRef.get()); });
+    lights->onClick.AddListener([m, lightsRef] {
+        if (m) m->TurnOnLights(lightsRef.get());
+    });
     Button* drift = ui::PushButton(root, "DriftButton", "DRIFT");
     Ref<Button> driftRef(drift);
-    drift->onClick.AddListener([m, driftRef] { if (m) m->SetDrift(driftRef.get()); });
+    drift->onClick.AddListener([m, driftRef] {
+        if (m) m->SetDrift(driftRef.get());
+    });
     ModeManager::ChangeButtonColor(lights->GetComponent<Image>(), false);
     ModeManager::ChangeButtonColor(drift->GetComponent<Image>(), false);
 

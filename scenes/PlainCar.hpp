@@ -11,7 +11,7 @@ namespace scenes {
 
 struct PlainCarSpec {
     engine::Vector3 body{1.8f, 0.75f, 4.6f};  ///< width, height, length of the body box
-    float clearance = 0.25f;                    ///< ground to the bottom of the body
+    float clearance = 0.25f;                  ///< ground to the bottom of the body
     float mass = 1300.f;
     float wheelRadius = 0.35f;
     bool solidBody = true;  ///< false: the body is drawn only and touches nothing (a ghost)
@@ -19,7 +19,7 @@ struct PlainCarSpec {
 
 /// Gives `root` a body, the kit's car controller and a "Body" box (untagged, so that nothing takes
 /// it for the player's car; solid unless `solidBody` says not), and puts it and its children on `layer`.
-engine::CarController* MakePlainCar(engine::GameObject* root, const PlainCarSpec& spec, const engine::MaterialPtr& paint,
-                                    int layer);
+engine::CarController* MakePlainCar(engine::GameObject* root, const PlainCarSpec& spec,
+                                    const engine::MaterialPtr& paint, int layer);
 
 }  // namespace scenes

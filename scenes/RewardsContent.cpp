@@ -16,8 +16,8 @@ namespace {
 // A week of rewards: coins most days, a car on the second and the sixth. A car day's amount is
 // what it pays in coins should its car not be in the catalogue.
 std::vector<DailyReward> RewardTable() {
-    return {{"COINS", 500, "RewardCoins", 0},   {"NEW CAR", 3000, "RewardCar", 1}, {"COINS", 1000, "RewardCoins", 0},
-            {"COINS", 1500, "RewardCoins", 0},  {"COINS", 2000, "RewardCoins", 0}, {"NEW CAR", 6000, "RewardCar", 2},
+    return {{"COINS", 500, "RewardCoins", 0},  {"NEW CAR", 3000, "RewardCar", 1}, {"COINS", 1000, "RewardCoins", 0},
+            {"COINS", 1500, "RewardCoins", 0}, {"COINS", 2000, "RewardCoins", 0}, {"NEW CAR", 6000, "RewardCar", 2},
             {"COINS", 5000, "RewardChest", 0}};
 }
 
@@ -41,8 +41,8 @@ GameObject* BuildDailyRewards(Transform* canvas) {
     Transform* days = GameObject::Create("Days", p)->transform();
     for (size_t i = 0; i < rewards->rewards.size(); ++i) {
         Transform* day = GameObject::Create("Day " + std::to_string(i + 1), days)->transform();
-        window->days.push_back({ui::Label(day, "Title", ""), ui::Label(day, "Reward", ""), ui::Picture(day, "Picture", ""),
-                                ui::Label(day, "State", "")});
+        window->days.push_back({ui::Label(day, "Title", ""), ui::Label(day, "Reward", ""),
+                                ui::Picture(day, "Picture", ""), ui::Label(day, "State", "")});
     }
     window->onOpen.AddListener([] { Sound(&MusicController::OpenUi); });
     window->onClose.AddListener([] { Sound(&MusicController::CloseUI); });

@@ -11,8 +11,8 @@ namespace scenes {
 engine::GameObject* AddBox(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition,
                            engine::Vector3 size, const engine::MaterialPtr& material, bool solid = true);
 /// An empty child at a local position.
-engine::GameObject* AddNode(engine::Transform* parent, const std::string& name,
-                            engine::Vector3 localPosition = {}, engine::Vector3 localEuler = {});
+engine::GameObject* AddNode(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition = {},
+                            engine::Vector3 localEuler = {});
 /// Sets the layer of an object and of everything below it.
 void SetLayerRecursively(engine::GameObject* go, int layer);
 

@@ -49,9 +49,9 @@ void AddLightGroups(GameObject* car, const TrafficCarKind& k) {
         Color color;
     };
     const Group groups[engine::TrafficCarLights::kGroups] = {
-        {"Front", front, Color::white()},          {"Reverse", -front, Color::white()},
-        {"Rear", -front, {0.6f, 0.f, 0.f}},        {"Stop", -front, Color::red()},
-        {"LeftBlinkers", 0.f, {1.f, 0.6f, 0.f}},   {"RightBlinkers", 0.f, {1.f, 0.6f, 0.f}},
+        {"Front", front, Color::white()},        {"Reverse", -front, Color::white()},
+        {"Rear", -front, {0.6f, 0.f, 0.f}},      {"Stop", -front, Color::red()},
+        {"LeftBlinkers", 0.f, {1.f, 0.6f, 0.f}}, {"RightBlinkers", 0.f, {1.f, 0.6f, 0.f}},
     };
     for (int i = 0; i < engine::TrafficCarLights::kGroups; ++i) {
         GameObject* g = AddNode(holder->transform(), groups[i].name, {0.f, y, groups[i].z});
@@ -75,12 +75,12 @@ GameObject* TrafficCarModel(const TrafficCarKind& k, bool online) {
     controller->canControl = false;
     controller->externalController = true;
     GameObject* body = car->transform()->Find("Body")->gameObject();
-    AddBox(body->transform(), "Cabin", {0.f, (k.body.y + k.cabin) / 2.f, -0.2f}, {k.body.x - 0.15f, k.cabin, k.body.z * 0.5f},
-           glass, false);
+    AddBox(body->transform(), "Cabin", {0.f, (k.body.y + k.cabin) / 2.f, -0.2f},
+           {k.body.x - 0.15f, k.cabin, k.body.z * 0.5f}, glass, false);
     car->AddComponent<engine::TrafficCar>()->cruiseSpeed = k.cruiseKmh;
     AddLightGroups(car, k);
     auto* colors = car->AddComponent<RandomizeColor>();
-    colors->AvailableColors = {{0.8f, 0.1f, 0.1f}, {0.1f, 0.2f, 0.7f}, {0.92f, 0.92f, 0.92f}, {0.1f, 0.1f, 0.1f},
+    colors->AvailableColors = {{0.8f, 0.1f, 0.1f}, {0.1f, 0.2f, 0.7f},  {0.92f, 0.92f, 0.92f}, {0.1f, 0.1f, 0.1f},
                                {0.9f, 0.7f, 0.1f}, {0.2f, 0.5f, 0.25f}, {0.55f, 0.55f, 0.6f}};
     colors->Body = {body->GetComponent<engine::MeshRenderer>()};
     colors->BodyOrder = {0};

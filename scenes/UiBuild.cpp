@@ -23,7 +23,8 @@ Image* Picture(Transform* parent, const std::string& name, const std::string& sp
     return i;
 }
 
-Button* PushButton(Transform* parent, const std::string& name, const std::string& label, std::function<void()> onClick) {
+Button* PushButton(Transform* parent, const std::string& name, const std::string& label,
+                   std::function<void()> onClick) {
     GameObject* go = GameObject::Create(name, parent);
     go->AddComponent<Image>()->sprite = "Button";
     auto* b = go->AddComponent<Button>();

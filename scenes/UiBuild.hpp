@@ -13,7 +13,8 @@ engine::GameObject* Canvas(const std::string& name);
 /// A text label under `parent`.
 engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text);
 /// An image under `parent`; `filled` starts a progress bar empty.
-engine::Image* Picture(engine::Transform* parent, const std::string& name, const std::string& sprite, bool filled = false);
+engine::Image* Picture(engine::Transform* parent, const std::string& name, const std::string& sprite,
+                       bool filled = false);
 /// A button with a child "Text" label; `onClick` is wired as its first listener when given.
 engine::Button* PushButton(engine::Transform* parent, const std::string& name, const std::string& label,
                            std::function<void()> onClick = {});

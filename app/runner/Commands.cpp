@@ -39,23 +39,35 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Table() {
         {{"seconds", "seconds S", "lets S seconds of game time pass"}, 1, 1, &ScriptRunner::Seconds},
         {{"click", "click PATH", "presses the button or toggle at PATH"}, 1, 1, &ScriptRunner::Click},
         {{"key", "key down|up KEY", "holds or releases a key (UpArrow, W, Space, ...)"}, 2, 2, &ScriptRunner::Key},
-        {{"hold", "hold KEY SECONDS", "holds a key for SECONDS of game time and goes on at once"}, 2, 2,
+        {{"hold", "hold KEY SECONDS", "holds a key for SECONDS of game time and goes on at once"},
+         2,
+         2,
          &ScriptRunner::Hold},
-        {{"touch", "touch down [PATH] | touch up", "puts a finger on the screen (or on PATH), or lifts it"}, 1, 2,
+        {{"touch", "touch down [PATH] | touch up", "puts a finger on the screen (or on PATH), or lifts it"},
+         1,
+         2,
          &ScriptRunner::Touch},
         {{"drag", "drag X", "moves the finger to the fraction X of the screen's width"}, 1, 1, &ScriptRunner::Drag},
         {{"slide", "slide PATH V", "moves the slider or scrollbar at PATH to V"}, 2, 2, &ScriptRunner::Slide},
         {{"type", "type PATH TEXT", "types TEXT into the input field at PATH"}, 2, kAny, &ScriptRunner::Type},
         {{"choose", "choose PATH OPTION", "picks OPTION of the dropdown at PATH"}, 2, kAny, &ScriptRunner::Choose},
-        {{"pick", "pick PATH R G B [A]", "picks a colour on the colour picker at PATH, channels 0 to 1"}, 4, 5,
+        {{"pick", "pick PATH R G B [A]", "picks a colour on the colour picker at PATH, channels 0 to 1"},
+         4,
+         5,
          &ScriptRunner::Pick},
-        {{"show", "show | show map [METRES]", "prints what is on the screen, or the map around the car"}, 0, 2,
+        {{"show", "show | show map [METRES]", "prints what is on the screen, or the map around the car"},
+         0,
+         2,
          &ScriptRunner::ShowCommand},
         {{"expect", "expect PATH TEXT", "fails when the text at PATH differs"}, 2, kAny, &ScriptRunner::Expect},
         {{"hidden", "hidden PATH", "fails when something at PATH is on the screen"}, 1, 1, &ScriptRunner::Hidden},
-        {{"until", "until PATH TEXT [SECONDS]", "lets frames pass until the text at PATH reads TEXT"}, 2, 3,
+        {{"until", "until PATH TEXT [SECONDS]", "lets frames pass until the text at PATH reads TEXT"},
+         2,
+         3,
          &ScriptRunner::Until},
-        {{"live", "live", "plays full-screen on the terminal, driven with the keys (q goes back)"}, 0, 0,
+        {{"live", "live", "plays full-screen on the terminal, driven with the keys (q goes back)"},
+         0,
+         0,
          &ScriptRunner::Live},
         {{"help", "help [COMMAND]", "lists the commands, or tells how to use one"}, 0, 1, &ScriptRunner::Help},
         {{"quit", "quit", "ends the session"}, 0, 0, &ScriptRunner::Quit},
@@ -155,7 +167,8 @@ int ScriptRunner::Failed(const std::string& why) {
 int ScriptRunner::Frames(const Words& w) {
     int n;
     if (!ParseInt(w[1], n)) return Bad("frames wants a whole number, got " + Quote(w[1]));
-    if (n > kMaxFrames) return Bad("frames wants at most " + std::to_string(kMaxFrames) + " (a day), got " + Quote(w[1]));
+    if (n > kMaxFrames)
+        return Bad("frames wants at most " + std::to_string(kMaxFrames) + " (a day), got " + Quote(w[1]));
     StepFrames(n);
     return kOk;
 }
@@ -164,7 +177,8 @@ int ScriptRunner::Seconds(const Words& w) {
     float s;
     if (!ParseSeconds(w[1], s)) return Bad("seconds wants a number of seconds, got " + Quote(w[1]));
     // Checked before the conversion to frames, which would not fit an int.
-    if (s > kMaxSeconds) return Bad("seconds wants at most " + std::to_string(kMaxSeconds) + " (a day), got " + Quote(w[1]));
+    if (s > kMaxSeconds)
+        return Bad("seconds wants at most " + std::to_string(kMaxSeconds) + " (a day), got " + Quote(w[1]));
     StepFrames(FramesOf(s));
     return kOk;
 }
@@ -190,7 +204,8 @@ int ScriptRunner::Key(const Words& w) {
 int ScriptRunner::Hold(const Words& w) {
     float s;
     if (!ParseSeconds(w[2], s)) return Bad("hold wants a number of seconds, got " + Quote(w[2]));
-    if (s > kMaxSeconds) return Bad("hold wants at most " + std::to_string(kMaxSeconds) + " (a day), got " + Quote(w[2]));
+    if (s > kMaxSeconds)
+        return Bad("hold wants at most " + std::to_string(kMaxSeconds) + " (a day), got " + Quote(w[2]));
     if (input_.key && !input_.key(w[1], true)) return Bad("no key is called " + Quote(w[1]));
     ForgetHold(w[1]);
     holds_.push_back({w[1], Time::frameCount + FramesOf(s)});
@@ -225,7 +240,8 @@ int ScriptRunner::Touch(const Words& w) {
 
 int ScriptRunner::Drag(const Words& w) {
     float x;
-    if (!ParseSeconds(w[1], x) || x > 1.f) return Bad("drag wants a fraction of the screen's width from 0 to 1, got " + Quote(w[1]));
+    if (!ParseSeconds(w[1], x) || x > 1.f)
+        return Bad("drag wants a fraction of the screen's width from 0 to 1, got " + Quote(w[1]));
     if (!fingerDown_) return Bad("drag needs a finger down (touch down first)");
     finger_.x = x * static_cast<float>(Screen::width);
     EventSystem::PointerMove(finger_);
@@ -276,11 +292,13 @@ int ScriptRunner::Expect(const Words& w) {
 int ScriptRunner::Until(const Words& w) {
     float limit = 30.f;
     if (w.size() == 4 && !ParseSeconds(w[3], limit)) return Bad("until wants a number of seconds, got " + Quote(w[3]));
-    if (limit > kMaxSeconds) return Bad("until wants at most " + std::to_string(kMaxSeconds) + " (a day), got " + Quote(w[3]));
+    if (limit > kMaxSeconds)
+        return Bad("until wants at most " + std::to_string(kMaxSeconds) + " (a day), got " + Quote(w[3]));
     const std::string& path = w[1];
     const std::string& want = w[2];
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(limit));
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(limit));
     auto current = [&]() -> std::string {
         GameObject* go = GameObject::Find(path);
         const std::optional<std::string> text = go ? TextOf(go) : std::nullopt;
@@ -288,8 +306,8 @@ int ScriptRunner::Until(const Words& w) {
     };
     while (current() != Quote(want)) {
         if (Clock::now() >= deadline) {
-            err_ << where_ << ": until " << Echo(path) << ": wanted " << Quote(want) << ", got " << current() << " after "
-                 << limit << " s\n";
+            err_ << where_ << ": until " << Echo(path) << ": wanted " << Quote(want) << ", got " << current()
+                 << " after " << limit << " s\n";
             return kFailed;
         }
         StepFrames(1);
@@ -323,7 +341,8 @@ int ScriptRunner::Choose(const Words& w) {
     if (!go) return Bad("no active object at " + Quote(w[1]));
     auto* list = go->GetComponent<Dropdown>();
     if (!list) return Bad(Quote(w[1]) + " is not a dropdown");
-    auto at = std::find_if(list->options.begin(), list->options.end(), [&](const Dropdown::OptionData& o) { return o.text == option; });
+    auto at = std::find_if(list->options.begin(), list->options.end(),
+                           [&](const Dropdown::OptionData& o) { return o.text == option; });
     if (at == list->options.end() || !IsReachable(list))
         return Failed(Quote(w[1]) + " offers no option " + Quote(option));
     list->SetValue(static_cast<int>(at - list->options.begin()));

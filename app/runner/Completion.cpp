@@ -57,7 +57,8 @@ std::vector<std::string> Completions(const std::vector<std::string>& before, std
     if (before.empty()) {
         for (const CommandInfo& c : commands) offered.emplace_back(c.name);
     } else {
-        const auto c = std::find_if(commands.begin(), commands.end(), [&](const CommandInfo& c) { return c.name == before[0]; });
+        const auto c =
+            std::find_if(commands.begin(), commands.end(), [&](const CommandInfo& c) { return c.name == before[0]; });
         if (c == commands.end()) return {};
         // Each form of the usage ("touch down [PATH] | touch up") that the words so far fit.
         for (std::string_view form : Split(c->usage, " | ")) {
@@ -67,7 +68,8 @@ std::vector<std::string> Completions(const std::vector<std::string>& before, std
             for (size_t i = 1; i < before.size() && fits; ++i) fits = Fits(Bare(words[i]), before[i]);
             if (!fits) continue;
             for (std::string& word : Offered(Bare(words[before.size()]), paths))
-                if (std::find(offered.begin(), offered.end(), word) == offered.end()) offered.push_back(std::move(word));
+                if (std::find(offered.begin(), offered.end(), word) == offered.end())
+                    offered.push_back(std::move(word));
         }
     }
     std::erase_if(offered, [&](const std::string& word) { return word.compare(0, partial.size(), partial) != 0; });

@@ -10,7 +10,8 @@ namespace runner {
 class LineEditor {
 public:
     /// The words that can complete `partial`, typed after the words `before`.
-    using Complete = std::function<std::vector<std::string>(const std::vector<std::string>& before, const std::string& partial)>;
+    using Complete =
+        std::function<std::vector<std::string>(const std::vector<std::string>& before, const std::string& partial)>;
     /// A finished line, or null at the end of the input; false to stop taking lines.
     using TakeLine = std::function<bool(const std::string* line)>;
 

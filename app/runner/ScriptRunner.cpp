@@ -24,7 +24,8 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words) {
         char c = line[i];
         if (inQuotes) {
             if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) cur += line[++i];
-            else if (c == '\\' && i + 1 < line.size() && line[i + 1] == 'n') cur += '\n', ++i;  // a text of several lines
+            else if (c == '\\' && i + 1 < line.size() && line[i + 1] == 'n')
+                cur += '\n', ++i;  // a text of several lines
             else if (c == '"') inQuotes = false;
             else cur += c;
         } else if (c == '"') {
@@ -47,7 +48,11 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words) {
 std::string Quote(std::string_view text) { return "\"" + EscapeControls(text) + "\""; }
 
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err, InputSink input, bool pace)
-    : engine_(engine), out_(out), err_(err), input_(std::move(input)), pace_(pace),
+    : engine_(engine),
+      out_(out),
+      err_(err),
+      input_(std::move(input)),
+      pace_(pace),
       finger_{Screen::width / 2.f, Screen::height / 2.f} {}
 
 void ScriptRunner::StepFrame() {
@@ -75,7 +80,8 @@ void ScriptRunner::StepFrames(int n) {
 }
 
 void ScriptRunner::ForgetHold(const std::string& key) {
-    holds_.erase(std::remove_if(holds_.begin(), holds_.end(), [&](const TimedKey& h) { return h.key == key; }), holds_.end());
+    holds_.erase(std::remove_if(holds_.begin(), holds_.end(), [&](const TimedKey& h) { return h.key == key; }),
+                 holds_.end());
 }
 
 int ScriptRunner::Run(std::istream& in, const std::string& file, bool stopOnError) {

@@ -106,7 +106,8 @@ private:
     /// Steps frames at 60 a second on the wall clock while `open`, calling `stepped` after each and
     /// `readable` whenever `fd` has input; a command that took long does not make the frames race
     /// afterwards.
-    void PaceFrames(int fd, const std::function<void()>& readable, const std::function<void()>& stepped, const bool& open);
+    void PaceFrames(int fd, const std::function<void()>& readable, const std::function<void()>& stepped,
+                    const bool& open);
     int RunPlain(int fd, const std::string& name);
     int RunEdited(int fd, const std::string& name);
     void StepFrames(int n);

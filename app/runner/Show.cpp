@@ -51,8 +51,9 @@ bool Nameable(GameObject* go) {
         if (!b || !IsVisible(b)) continue;
         if (auto* t = dynamic_cast<const Text*>(b)) {
             if (!SaidByButton(go, t)) return true;
-        } else if (dynamic_cast<const Button*>(b) || dynamic_cast<const Toggle*>(b) || dynamic_cast<const InputField*>(b) ||
-                   dynamic_cast<const Dropdown*>(b) || dynamic_cast<const Slider*>(b) || dynamic_cast<const Scrollbar*>(b) ||
+        } else if (dynamic_cast<const Button*>(b) || dynamic_cast<const Toggle*>(b) ||
+                   dynamic_cast<const InputField*>(b) || dynamic_cast<const Dropdown*>(b) ||
+                   dynamic_cast<const Slider*>(b) || dynamic_cast<const Scrollbar*>(b) ||
                    dynamic_cast<const ColorPickerBase*>(b) || EventSystem::PressTarget(go) == go) {
             return true;
         }
@@ -65,12 +66,12 @@ bool Nameable(GameObject* go) {
 // The text an object shows: what was typed into its input field, else its 3D text, else its label.
 std::optional<std::string> TextOf(const GameObject* go) {
     if (const auto* field = go->GetComponent<InputField>()) return field->text();
-    if (const auto* list = go->GetComponent<Dropdown>()) return list->selected() ? list->selected()->text : std::string();
+    if (const auto* list = go->GetComponent<Dropdown>())
+        return list->selected() ? list->selected()->text : std::string();
     if (const auto* text3d = go->GetComponent<TextMesh>()) return text3d->text;
     if (const Text* t = LabelOf(go)) return t->text;
     return std::nullopt;
 }
-
 
 // A picked colour as #RRGGBBAA.
 std::string Hex(Color c) {
@@ -104,17 +105,20 @@ void ReadWidgets(GameObject* go, std::vector<ScreenItem>& items) {
         add("button", Quote(words) + Locked(pressable), words, pressable);
         return;
     }
-    if (auto* t = go->GetComponent<Text>(); t && IsVisible(t) && !SaidByButton(go, t)) add("text", Quote(t->text), t->text);
+    if (auto* t = go->GetComponent<Text>(); t && IsVisible(t) && !SaidByButton(go, t))
+        add("text", Quote(t->text), t->text);
     if (auto* f = go->GetComponent<InputField>(); f && IsVisible(f))
         add("input", Quote(f->text()) + Locked(f->interactable && IsReachable(f)), f->text());
-    if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && i->fillAmount() < 1.f) add("fill", Number(i->fillAmount()));
+    if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && i->fillAmount() < 1.f)
+        add("fill", Number(i->fillAmount()));
     // A picture of the content's own (a flag) says which one it shows.
     if (auto* i = go->GetComponent<Image>(); i && IsVisible(i) && !i->sprite.empty() && LoadSprite(i->sprite))
         add("image", Quote(i->sprite));
     if (auto* d = go->GetComponent<Dropdown>(); d && IsVisible(d)) {
         const Dropdown::OptionData* o = d->selected();
-        add("choice", Quote(o ? o->text : "") + " (" + Number(d->options.size()) + " options)" +
-                          (o && !o->image.empty() ? " image " + o->image : ""),
+        add("choice",
+            Quote(o ? o->text : "") + " (" + Number(d->options.size()) + " options)" +
+                (o && !o->image.empty() ? " image " + o->image : ""),
             o ? o->text : "");
     }
     if (auto* tg = go->GetComponent<Toggle>(); tg && IsVisible(tg)) {
@@ -143,7 +147,8 @@ void ReadCars(std::vector<ScreenItem>& items) {
                          std::to_string(Mathf::RoundToInt(std::fabs(car->speed))) + " km/h " + gear +
                              (car->canControl ? "" : " (no control)"),
                          "", false});
-        if (car->GetComponent<CarCustomize>()) items.push_back({"look", path, DescribeCarLook(*car->gameObject()), "", false});
+        if (car->GetComponent<CarCustomize>())
+            items.push_back({"look", path, DescribeCarLook(*car->gameObject()), "", false});
     }
     for (const ::Test* player : ::Test::ByNetId())
         items.push_back({"player", player->gameObject()->Path(),
@@ -160,7 +165,8 @@ void ReadStates(std::vector<ScreenItem>& items) {
             auto* said = dynamic_cast<const Inspectable*>(c.get());
             auto* b = dynamic_cast<const Behaviour*>(c.get());
             if (!said || (b && !b->enabled())) continue;
-            if (std::string line = said->InspectState(); !line.empty()) items.push_back({"state", go->Path(), line, line, false});
+            if (std::string line = said->InspectState(); !line.empty())
+                items.push_back({"state", go->Path(), line, line, false});
         }
     });
 }
@@ -182,7 +188,8 @@ ScreenShot ReadScreen() {
     // What can be heard right now.
     ForEachLoadedObject([&](GameObject* go) {
         for (auto* a : go->GetComponents<AudioSource>())
-            if (a->isPlaying() && a->clip) shot.items.push_back({"sound", go->Path(), Quote(a->clip->name), a->clip->name, false});
+            if (a->isPlaying() && a->clip)
+                shot.items.push_back({"sound", go->Path(), Quote(a->clip->name), a->clip->name, false});
     });
     return shot;
 }
@@ -190,7 +197,8 @@ ScreenShot ReadScreen() {
 void PrintScreen(std::ostream& out, const ScreenShot& shot) {
     out << "scene: " << shot.scene << "\n";
     for (const ScreenItem& item : shot.items)
-        out << "  " << std::left << std::setw(6) << item.kind << std::right << " " << item.path << " " << item.said << "\n";
+        out << "  " << std::left << std::setw(6) << item.kind << std::right << " " << item.path << " " << item.said
+            << "\n";
     out.flush();
 }
 

@@ -160,8 +160,8 @@ void PrintMap(std::ostream& out, float width, int columns) {
     out << "map: " << (scene ? scene->name() : "(no scene)") << ", " << OneDecimal(width)
         << " m across around the car at (" << OneDecimal(at.x) << ", " << OneDecimal(at.z) << "), north up\n"
         << view.Framed() << "  " << ScaleBar(view) << "   " << kSolid << " walls and props   "
-        << (otherCars ? std::string(1, kOtherCar) + " other cars   " : std::string()) << arrow
-        << " the car, heading " << heading << " (" << CompassOf(static_cast<float>(heading)) << ")\n"
+        << (otherCars ? std::string(1, kOtherCar) + " other cars   " : std::string()) << arrow << " the car, heading "
+        << heading << " (" << CompassOf(static_cast<float>(heading)) << ")\n"
         << spotLine << "\n";
     out.flush();
 }

@@ -45,23 +45,26 @@ int ScriptRunner::RunPlain(int fd, const std::string& name) {
     std::string pending;
     int n = 0;
     bool open = true;
-    PaceFrames(fd, [&] {
-        char buf[4096];
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got <= 0) {
-            open = false;
-            if (pending.empty()) return;
-            pending += '\n';
-        } else {
-            pending.append(buf, static_cast<size_t>(got));
-        }
-        for (size_t eol; !quit_ && (eol = pending.find('\n')) != std::string::npos;) {
-            const std::string line = pending.substr(0, eol);
-            pending.erase(0, eol + 1);
-            ExecuteLine(line, name + ":" + std::to_string(++n));
-        }
-        if (quit_) open = false;
-    }, {}, open);
+    PaceFrames(
+        fd,
+        [&] {
+            char buf[4096];
+            const ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got <= 0) {
+                open = false;
+                if (pending.empty()) return;
+                pending += '\n';
+            } else {
+                pending.append(buf, static_cast<size_t>(got));
+            }
+            for (size_t eol; !quit_ && (eol = pending.find('\n')) != std::string::npos;) {
+                const std::string line = pending.substr(0, eol);
+                pending.erase(0, eol + 1);
+                ExecuteLine(line, name + ":" + std::to_string(++n));
+            }
+            if (quit_) open = false;
+        },
+        {}, open);
     return kOk;
 }
 
@@ -85,7 +88,8 @@ int ScriptRunner::RunEdited(int fd, const std::string& name) {
         editor.Hide();
         log(e);
     });
-    PaceFrames(fd, [&] { editor.Read(); }, [&] { editor.Tick(); }, open);
+    PaceFrames(
+        fd, [&] { editor.Read(); }, [&] { editor.Tick(); }, open);
     Debug::SetSink(log);
     return kOk;
 }

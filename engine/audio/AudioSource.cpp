@@ -108,7 +108,8 @@ float AudioSource::time() const {
 const std::deque<AudioPlay>& AudioLog::Recent() { return Log(); }
 
 int AudioLog::Count(std::string_view clip) {
-    return static_cast<int>(std::count_if(Log().begin(), Log().end(), [&](const AudioPlay& p) { return p.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(Log().begin(), Log().end(), [&](const AudioPlay& p) { return p.clip == clip; }));
 }
 
 void AudioLog::Clear() { Log().clear(); }

@@ -67,7 +67,7 @@ struct AudioListener {
 struct AudioPlay {
     std::string source;  ///< path of the source's object
     std::string clip;
-    float at = 0.f;      ///< Time::realtimeSinceStartup when it started
+    float at = 0.f;  ///< Time::realtimeSinceStartup when it started
     float volume = 1.f;
     bool loop = false;
 };

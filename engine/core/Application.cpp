@@ -1,11 +1,11 @@
 #include "engine/core/Application.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -37,8 +37,7 @@ std::string Application::CheckDataFolder(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::exists(path, ec) && !fs::is_directory(path, ec)) return "is not a folder";
-    if (!fs::is_directory(path, ec) && !fs::create_directories(path, ec))
-        return "cannot be created: " + ec.message();
+    if (!fs::is_directory(path, ec) && !fs::create_directories(path, ec)) return "cannot be created: " + ec.message();
     // Permission bits say nothing for root or a read-only mount; a real file does.
     const std::string probe = path + "/.write-test-" + std::to_string(::getpid());
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -19,7 +19,7 @@ struct Collision;
 
 /// Gives a component class the copy that Instantiate needs, and its type name. Put it in the
 /// public part of every concrete component class.
-#define ENGINE_COMPONENT(Type)                                                                       \
+#define ENGINE_COMPONENT(Type)                                                                            \
     std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
     const char* TypeName() const override { return #Type; }
 
@@ -47,17 +47,28 @@ public:
     const std::string& name() const;
     bool CompareTag(std::string_view tag) const;
 
-    template <class T> T* GetComponent() const { return First<T>(detail::Walk::Self, true); }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponent() const {
+        return First<T>(detail::Walk::Self, true);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         return First<T>(detail::Walk::Children, includeInactive);
     }
-    template <class T> T* GetComponentInParent() const { return First<T>(detail::Walk::Parents, true); }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInParent() const {
+        return First<T>(detail::Walk::Parents, true);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        detail::VisitComponents(gameObject_, detail::Walk::Children, includeInactive, [](Component* c, void* ctx) {
-            if (auto* t = dynamic_cast<T*>(c)) static_cast<std::vector<T*>*>(ctx)->push_back(t);
-            return false;
-        }, &out);
+        detail::VisitComponents(
+            gameObject_, detail::Walk::Children, includeInactive,
+            [](Component* c, void* ctx) {
+                if (auto* t = dynamic_cast<T*>(c)) static_cast<std::vector<T*>*>(ctx)->push_back(t);
+                return false;
+            },
+            &out);
         return out;
     }
 
@@ -67,13 +78,17 @@ public:
 
 private:
     friend class GameObject;
-    template <class T> T* First(detail::Walk walk, bool includeInactive) const {
+    template <class T>
+    T* First(detail::Walk walk, bool includeInactive) const {
         T* found = nullptr;
-        detail::VisitComponents(gameObject_, walk, includeInactive, [](Component* c, void* ctx) {
-            auto* t = dynamic_cast<T*>(c);
-            if (t) *static_cast<T**>(ctx) = t;
-            return t != nullptr;
-        }, &found);
+        detail::VisitComponents(
+            gameObject_, walk, includeInactive,
+            [](Component* c, void* ctx) {
+                auto* t = dynamic_cast<T*>(c);
+                if (t) *static_cast<T**>(ctx) = t;
+                return t != nullptr;
+            },
+            &found);
         return found;
     }
     GameObject* gameObject_ = nullptr;

@@ -292,11 +292,20 @@ void Engine::RunRoutines(WaitKind phase) {
         bool ready = false;
         if (phase == WaitKind::NextFrame) {
             switch (t.kind) {
-                case WaitKind::Seconds: ready = time_ + 1e-9 >= t.wakeAt; break;
-                case WaitKind::Realtime: ready = realtime_ + 1e-9 >= t.wakeAt; break;
-                case WaitKind::NextFrame: ready = Time::frameCount > t.frameAt; break;
-                case WaitKind::Until: ready = t.until && t.until(); break;
-                default: break;
+                case WaitKind::Seconds:
+                    ready = time_ + 1e-9 >= t.wakeAt;
+                    break;
+                case WaitKind::Realtime:
+                    ready = realtime_ + 1e-9 >= t.wakeAt;
+                    break;
+                case WaitKind::NextFrame:
+                    ready = Time::frameCount > t.frameAt;
+                    break;
+                case WaitKind::Until:
+                    ready = t.until && t.until();
+                    break;
+                default:
+                    break;
             }
         } else {
             ready = t.kind == phase;
@@ -369,9 +378,15 @@ void Engine::RunInvokes() {
     bool any = false;
     for (size_t i = 0, n = invokes_.size(); i < n; ++i) {
         detail::InvokeCall& c = *invokes_[i];
-        if (c.dead) { any = true; continue; }
+        if (c.dead) {
+            any = true;
+            continue;
+        }
         Behaviour* b = c.owner.get();
-        if (!b) { c.dead = any = true; continue; }
+        if (!b) {
+            c.dead = any = true;
+            continue;
+        }
         if (time_ + 1e-9 < c.at) continue;
         if (c.rate > 0.f) c.at += c.rate;
         else c.dead = any = true;

@@ -21,13 +21,13 @@ namespace engine {
 namespace detail {
 struct Task;
 struct InvokeCall;
-}
+}  // namespace detail
 
 /// Where in the frame a module's hook runs.
 enum class FramePhase {
-    Input,       ///< first, before the fixed steps
-    Physics,     ///< in each fixed step, after FixedUpdate (physics integration and contacts)
-    LateSystems, ///< after LateUpdate (tweens)
+    Input,        ///< first, before the fixed steps
+    Physics,      ///< in each fixed step, after FixedUpdate (physics integration and contacts)
+    LateSystems,  ///< after LateUpdate (tweens)
 };
 
 class Engine {
@@ -106,14 +106,21 @@ private:
     std::vector<SceneInfo> buildList_;
     std::unique_ptr<Scene> active_, persistent_, templates_;
     Scene* building_ = nullptr;
-    std::vector<Behaviour*> behaviours_;   // awakened, in order; null where destroyed
+    std::vector<Behaviour*> behaviours_;  // awakened, in order; null where destroyed
     std::vector<Behaviour*> pendingStart_;
     std::vector<std::unique_ptr<detail::Task>> tasks_;
     std::vector<std::unique_ptr<detail::InvokeCall>> invokes_;
-    struct PendingDestroy { ObjectId id; double at; };
+    struct PendingDestroy {
+        ObjectId id;
+        double at;
+    };
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<ObjectId> destroyQueue_;
-    struct Hook { std::string key; FramePhase phase; std::function<void()> fn; };
+    struct Hook {
+        std::string key;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
     std::deque<Hook> hooks_;
     int pendingLoad_ = -1;
     std::shared_ptr<AsyncOperation> pendingOp_;

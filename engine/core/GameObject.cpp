@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     Scene* scene = parent ? parent->gameObject()->scene() : Engine::Current().targetScene();
     return CreateIn(scene, std::move(name), parent);
@@ -79,7 +78,8 @@ bool VisitComponents(const GameObject* go, Walk walk, bool includeInactive, Comp
         for (Transform* ch : go->transform()->children())
             if (VisitComponents(ch->gameObject(), walk, includeInactive, visit, context)) return true;
     } else if (walk == Walk::Parents) {
-        if (Transform* p = go->transform()->parent()) return VisitComponents(p->gameObject(), walk, includeInactive, visit, context);
+        if (Transform* p = go->transform()->parent())
+            return VisitComponents(p->gameObject(), walk, includeInactive, visit, context);
     }
     return false;
 }
@@ -153,7 +153,8 @@ void GameObject::ReserveCopyIds(const GameObject* src, detail::IdTranslation& id
 }
 
 GameObject* GameObject::CopyTree(const GameObject* src, Transform* parent, const detail::IdTranslation& ids) {
-    GameObject* dst = CreateIn(parent ? parent->gameObject()->scene() : Engine::Current().targetScene(), src->name, parent);
+    GameObject* dst =
+        CreateIn(parent ? parent->gameObject()->scene() : Engine::Current().targetScene(), src->name, parent);
     dst->AdoptId(ids.at(src->id()));
     dst->tag = src->tag;
     dst->layer = src->layer;

@@ -47,33 +47,39 @@ public:
     /// Adds a component made elsewhere (Instantiate's copies).
     Component* Attach(std::unique_ptr<Component> c);
 
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponents() const {
+    template <class T>
+    std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     /// First match on this object, then its children depth first (active ones only unless asked).
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (Transform* ch : transform_->children())
             if (auto* t = ch->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
     }
     /// First match on this object, then up its parents.
-    template <class T> T* GetComponentInParent() const {
-        for (const GameObject* g = this; g; g = g->transform_->parent() ? g->transform_->parent()->gameObject() : nullptr)
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* g = this; g;
+             g = g->transform_->parent() ? g->transform_->parent()->gameObject() : nullptr)
             if (auto* t = g->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -92,7 +98,8 @@ private:
     friend class Transform;
     friend class Behaviour;
     GameObject() = default;
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -117,7 +124,6 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-
 /// Copies a template or live object with its children and components; handles that pointed inside
 /// the original point at the copies. The copy goes under `parent` (keeping the original's local
 /// pose) or to the active scene root, and is awakened there.
@@ -125,7 +131,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr)
 /// As above, at a world pose.
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 /// Copies the object that holds the component and returns the copy's matching component.
-template <class T> T* Instantiate(const T* component, Transform* parent = nullptr) {
+template <class T>
+T* Instantiate(const T* component, Transform* parent = nullptr) {
     GameObject* copy = Instantiate(component->gameObject(), parent);
     return copy ? copy->template GetComponent<T>() : nullptr;
 }
@@ -136,15 +143,18 @@ void Destroy(Object* object, float delay = 0.f);
 void DontDestroyOnLoad(GameObject* object);
 
 /// First component of that type on an active object of the loaded scenes (inactive ones too if asked).
-template <class T> T* FindObjectOfType(bool includeInactive = false);
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 }  // namespace engine
 
 #include "engine/core/Scene.hpp"
 
 namespace engine {
-template <class T> T* FindObjectOfType(bool includeInactive) {
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
     T* found = nullptr;
     ForEachLoadedObject([&](GameObject* g) {
         if (found || (!includeInactive && !g->activeInHierarchy())) return;
@@ -152,7 +162,8 @@ template <class T> T* FindObjectOfType(bool includeInactive) {
     });
     return found;
 }
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     ForEachLoadedObject([&](GameObject* g) {
         if (!includeInactive && !g->activeInHierarchy()) return;

@@ -63,10 +63,15 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     float k0, k1;
-    if (d > 0.9995f) { k0 = 1 - t; k1 = t; }
-    else {
+    if (d > 0.9995f) {
+        k0 = 1 - t;
+        k1 = t;
+    } else {
         float th = std::acos(d), s = std::sin(th);
         k0 = std::sin((1 - t) * th) / s;
         k1 = std::sin(t * th) / s;

@@ -18,7 +18,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
     // Rejection sampling keeps the draw uniform and the same on every standard library.
     uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
     uint64_t r;
-    do r = Stream()(); while (r >= limit);
+    do r = Stream()();
+    while (r >= limit);
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 

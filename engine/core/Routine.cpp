@@ -24,7 +24,8 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     return h_;
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
     if (h.promise().parent) return h.promise().parent;
     return std::noop_coroutine();
 }

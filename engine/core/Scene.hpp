@@ -31,12 +31,14 @@ public:
 
     /// Per-scene state of an engine module (a physics world, say), made on first use and
     /// destroyed after the scene's objects.
-    template <class T> T& Ext() {
+    template <class T>
+    T& Ext() {
         auto& slot = ext_[std::type_index(typeid(T))];
         if (!slot) slot = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
         return *static_cast<T*>(slot.get());
     }
-    template <class T> T* FindExt() {
+    template <class T>
+    T* FindExt() {
         auto it = ext_.find(std::type_index(typeid(T)));
         return it == ext_.end() ? nullptr : static_cast<T*>(it->second.get());
     }

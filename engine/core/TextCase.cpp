@@ -12,8 +12,8 @@ namespace {
 // runs the odd one.
 int32_t UpperLatinExtendedA(int32_t c) {
     const bool oddCapitals = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (c == 0x131) return 'I';   // dotless i
-    if (c == 0x17F) return 'S';   // long s
+    if (c == 0x131) return 'I';              // dotless i
+    if (c == 0x17F) return 'S';              // long s
     if (c == 0x138 || c == 0x149) return c;  // kra and n preceded by apostrophe have no capital
     if (oddCapitals) return (c % 2 == 0) ? c - 1 : c;
     return (c % 2 == 1) ? c - 1 : c;

@@ -5,16 +5,16 @@
 namespace engine {
 
 struct Time {
-    static inline float deltaTime = 0.f;           ///< scaled seconds of this frame (fixed step inside FixedUpdate)
-    static inline float unscaledDeltaTime = 0.f;   ///< real seconds of this frame
-    static inline float fixedDeltaTime = 0.02f;    ///< seconds of one physics step
-    static inline float timeScale = 1.f;           ///< 0 stops game time
-    static inline float time = 0.f;                ///< scaled seconds since start
-    static inline float fixedTime = 0.f;           ///< scaled seconds of the last fixed step
-    static inline float unscaledTime = 0.f;        ///< real seconds since start, per frame
-    static inline float realtimeSinceStartup = 0.f;///< real seconds since start
-    static inline int frameCount = 0;              ///< frames stepped since start
-    static inline bool inFixedTimeStep = false;    ///< true while FixedUpdate and physics run
+    static inline float deltaTime = 0.f;             ///< scaled seconds of this frame (fixed step inside FixedUpdate)
+    static inline float unscaledDeltaTime = 0.f;     ///< real seconds of this frame
+    static inline float fixedDeltaTime = 0.02f;      ///< seconds of one physics step
+    static inline float timeScale = 1.f;             ///< 0 stops game time
+    static inline float time = 0.f;                  ///< scaled seconds since start
+    static inline float fixedTime = 0.f;             ///< scaled seconds of the last fixed step
+    static inline float unscaledTime = 0.f;          ///< real seconds since start, per frame
+    static inline float realtimeSinceStartup = 0.f;  ///< real seconds since start
+    static inline int frameCount = 0;                ///< frames stepped since start
+    static inline bool inFixedTimeStep = false;      ///< true while FixedUpdate and physics run
 
     /// Back to a cold start (the engine does this when it starts).
     static void Reset() {

@@ -16,10 +16,10 @@ std::function<std::int64_t()>& Clock() {
 }  // namespace
 
 std::int64_t WallClock::Now() {
-    const std::int64_t now = Clock() ? Clock()()
-                                     : std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::system_clock::now().time_since_epoch())
-                                           .count();
+    const std::int64_t now =
+        Clock() ? Clock()()
+                : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                      .count();
     return std::clamp<std::int64_t>(now, 0, kLatest);
 }
 

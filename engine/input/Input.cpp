@@ -12,11 +12,14 @@ namespace engine {
 namespace {
 
 constexpr const char* kNames[] = {
-    "None", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Space", "Return", "Escape", "Backspace", "Tab",
-    "LeftShift", "RightShift", "LeftControl", "RightControl",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+    "None",   "UpArrow",   "DownArrow", "LeftArrow", "RightArrow", "Space",       "Return",
+    "Escape", "Backspace", "Tab",       "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "A",      "B",         "C",         "D",         "E",          "F",           "G",
+    "H",      "I",         "J",         "K",         "L",          "M",           "N",
+    "O",      "P",         "Q",         "R",         "S",          "T",           "U",
+    "V",      "W",         "X",         "Y",         "Z",          "Alpha0",      "Alpha1",
+    "Alpha2", "Alpha3",    "Alpha4",    "Alpha5",    "Alpha6",     "Alpha7",      "Alpha8",
+    "Alpha9",
 };
 constexpr size_t kKeyCount = sizeof(kNames) / sizeof(kNames[0]);
 constexpr int kButtons = 3;

@@ -101,7 +101,9 @@ inline void NetWrite(NetWriter& w, const Color& v) { w.WriteColor(v); }
 inline void NetWrite(NetWriter& w, const Vector3& v) { w.WriteVector3(v); }
 inline void NetWrite(NetWriter& w, const Quaternion& v) { w.WriteQuaternion(v); }
 template <class E, std::enable_if_t<std::is_enum_v<E> && sizeof(E) == 1, int> = 0>
-void NetWrite(NetWriter& w, E v) { w.WriteByte(static_cast<uint8_t>(v)); }
+void NetWrite(NetWriter& w, E v) {
+    w.WriteByte(static_cast<uint8_t>(v));
+}
 
 inline void NetRead(NetReader& r, bool& v) { v = r.ReadBool(); }
 inline void NetRead(NetReader& r, int32_t& v) { v = r.ReadInt32(); }
@@ -115,6 +117,8 @@ inline void NetRead(NetReader& r, Vector3& v) { v = r.ReadVector3(); }
 inline void NetRead(NetReader& r, Quaternion& v) { v = r.ReadQuaternion(); }
 /// A byte enum; the receiver checks the range it accepts (the wire may hold any byte).
 template <class E, std::enable_if_t<std::is_enum_v<E> && sizeof(E) == 1, int> = 0>
-void NetRead(NetReader& r, E& v) { v = static_cast<E>(r.ReadByte()); }
+void NetRead(NetReader& r, E& v) {
+    v = static_cast<E>(r.ReadByte());
+}
 
 }  // namespace engine::net

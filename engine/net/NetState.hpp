@@ -16,14 +16,14 @@ class Transport;
 
 /// Message kinds, the first byte of every message.
 enum class Msg : uint8_t {
-    Scene = 1,    ///< server -> client: string scene name
-    Spawn = 2,    ///< server -> client: an object and its full state
-    Destroy = 3,  ///< server -> client: uint32 net id
-    Vars = 4,     ///< server -> client: uint32 net id, then (uint8 component, uint16 size, delta)...
-    Rpc = 5,      ///< server -> client: uint32 net id, uint8 component, uint8 call, arguments
-    Target = 6,   ///< as Rpc, to the owner only
-    Ready = 10,   ///< client -> server: the server's scene is loaded
-    Command = 11, ///< client -> server: as Rpc
+    Scene = 1,     ///< server -> client: string scene name
+    Spawn = 2,     ///< server -> client: an object and its full state
+    Destroy = 3,   ///< server -> client: uint32 net id
+    Vars = 4,      ///< server -> client: uint32 net id, then (uint8 component, uint16 size, delta)...
+    Rpc = 5,       ///< server -> client: uint32 net id, uint8 component, uint8 call, arguments
+    Target = 6,    ///< as Rpc, to the owner only
+    Ready = 10,    ///< client -> server: the server's scene is loaded
+    Command = 11,  ///< client -> server: as Rpc
 };
 
 struct NetState {

@@ -16,7 +16,8 @@ void NetWrite(NetWriter& w, NetworkIdentity* v) { w.WriteUInt32(v ? v->netId() :
 
 void NetRead(NetReader& r, NetworkIdentity*& v) {
     const uint32_t id = r.ReadUInt32();
-    v = id && r.ok() ? (NetworkServer::active() ? NetworkServer::FindSpawned(id) : NetworkClient::FindSpawned(id)) : nullptr;
+    v = id && r.ok() ? (NetworkServer::active() ? NetworkServer::FindSpawned(id) : NetworkClient::FindSpawned(id))
+                     : nullptr;
 }
 
 void NetWrite(NetWriter& w, GameObject* v) {
@@ -126,7 +127,8 @@ void NetworkBehaviour::MarkSent() {
 void NetworkBehaviour::RunHostHooks() {
     const auto& vars = NetDescription().vars;
     for (size_t i = 0; i < vars.size() && i < 64; ++i)
-        if ((dirtyBits_ & (uint64_t{1} << i)) && vars[i].hostHook && i < sent_.size()) vars[i].hostHook(*this, sent_[i]);
+        if ((dirtyBits_ & (uint64_t{1} << i)) && vars[i].hostHook && i < sent_.size())
+            vars[i].hostHook(*this, sent_[i]);
 }
 
 // ---------------------------------------------------------------- calls
@@ -144,7 +146,9 @@ void NetworkBehaviour::Send(const NetClass& cls, int index, CallKind kind, const
         return;
     }
     NetWriter msg;
-    const Msg kindByte = kind == CallKind::Command ? Msg::Command : kind == CallKind::ClientRpc ? Msg::Rpc : Msg::Target;
+    const Msg kindByte = kind == CallKind::Command     ? Msg::Command
+                         : kind == CallKind::ClientRpc ? Msg::Rpc
+                                                       : Msg::Target;
     msg.WriteByte(static_cast<uint8_t>(kindByte));
     msg.WriteUInt32(id->netId());
     msg.WriteByte(componentIndex);

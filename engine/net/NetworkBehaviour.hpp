@@ -74,14 +74,17 @@ inline constexpr CallOptions Unreliable{true, 1};
 
 namespace detail {
 
-template <class T> struct MemberSig;
-template <class C, class... P> struct MemberSig<void (C::*)(P...)> {
+template <class T>
+struct MemberSig;
+template <class C, class... P>
+struct MemberSig<void (C::*)(P...)> {
     using Class = C;
     using Args = std::tuple<std::decay_t<P>...>;
     static void Write(NetWriter& w, const std::decay_t<P>&... args) { (NetWrite(w, args), ...); }
 };
 
-template <auto M> struct CallSlot {
+template <auto M>
+struct CallSlot {
     static inline int index = -1;
 };
 
@@ -114,26 +117,44 @@ extern Dispatching g_dispatching;
 /// The wire surface of one networked class: its synchronised variables and remote calls, in order.
 class NetClass {
 public:
-    template <class C> static NetClass Of(const char* className) {
+    template <class C>
+    static NetClass Of(const char* className) {
         NetClass c;
         c.className = className;
         return c;
     }
 
-    template <class C, class T> NetClass& Var(T C::*field) { return AddVar<C, T>(field, nullptr); }
-    template <class C, class T> NetClass& Var(T C::*field, void (C::*hook)(T, T)) { return AddVar<C, T>(field, hook); }
+    template <class C, class T>
+    NetClass& Var(T C::*field) {
+        return AddVar<C, T>(field, nullptr);
+    }
+    template <class C, class T>
+    NetClass& Var(T C::*field, void (C::*hook)(T, T)) {
+        return AddVar<C, T>(field, hook);
+    }
 
-    template <auto M> NetClass& Command(const char* name, CallOptions o = {}) { return AddCall<M>(name, CallKind::Command, o); }
-    template <auto M> NetClass& Rpc(const char* name, CallOptions o = {}) { return AddCall<M>(name, CallKind::ClientRpc, o); }
-    template <auto M> NetClass& Target(const char* name, CallOptions o = {}) { return AddCall<M>(name, CallKind::TargetRpc, o); }
+    template <auto M>
+    NetClass& Command(const char* name, CallOptions o = {}) {
+        return AddCall<M>(name, CallKind::Command, o);
+    }
+    template <auto M>
+    NetClass& Rpc(const char* name, CallOptions o = {}) {
+        return AddCall<M>(name, CallKind::ClientRpc, o);
+    }
+    template <auto M>
+    NetClass& Target(const char* name, CallOptions o = {}) {
+        return AddCall<M>(name, CallKind::TargetRpc, o);
+    }
 
     std::string className;
     std::vector<detail::SyncVarEntry> vars;  ///< at most 64
     std::vector<detail::CallEntry> calls;    ///< at most 255
 
 private:
-    template <class C, class T> NetClass& AddVar(T C::*field, void (C::*hook)(T, T));
-    template <auto M> NetClass& AddCall(const char* name, CallKind kind, CallOptions o);
+    template <class C, class T>
+    NetClass& AddVar(T C::*field, void (C::*hook)(T, T));
+    template <auto M>
+    NetClass& AddCall(const char* name, CallKind kind, CallOptions o);
 };
 
 class NetworkBehaviour : public Behaviour {
@@ -176,9 +197,18 @@ public:
 
     // ---- the hand-over line at the top of a remote call's body (see the header comment).
     /// True when the call was handed on (sent, or refused and logged): the caller returns.
-    template <auto M, class... A> bool Command(const A&... args) { return Call<M>(CallKind::Command, args...); }
-    template <auto M, class... A> bool ClientRpc(const A&... args) { return Call<M>(CallKind::ClientRpc, args...); }
-    template <auto M, class... A> bool TargetRpc(const A&... args) { return Call<M>(CallKind::TargetRpc, args...); }
+    template <auto M, class... A>
+    bool Command(const A&... args) {
+        return Call<M>(CallKind::Command, args...);
+    }
+    template <auto M, class... A>
+    bool ClientRpc(const A&... args) {
+        return Call<M>(CallKind::ClientRpc, args...);
+    }
+    template <auto M, class... A>
+    bool TargetRpc(const A&... args) {
+        return Call<M>(CallKind::TargetRpc, args...);
+    }
 
     // ---- used by the library
     /// Compares the variables with what was last sent; returns the dirty mask (and keeps it).
@@ -190,7 +220,8 @@ public:
     uint8_t componentIndex = 0;
 
 private:
-    template <auto M, class... A> bool Call(CallKind kind, const A&... args) {
+    template <auto M, class... A>
+    bool Call(CallKind kind, const A&... args) {
         const NetClass& cls = NetDescription();
         const int index = detail::CallSlot<M>::index;
         if (detail::g_dispatching.target == this && detail::g_dispatching.index == index) {
@@ -211,7 +242,8 @@ private:
 
 // ---------------------------------------------------------------- templates
 
-template <class C, class T> NetClass& NetClass::AddVar(T C::*field, void (C::*hook)(T, T)) {
+template <class C, class T>
+NetClass& NetClass::AddVar(T C::*field, void (C::*hook)(T, T)) {
     detail::SyncVarEntry e;
     e.name = "var";
     e.write = [field](const NetworkBehaviour& b, NetWriter& w) { NetWrite(w, static_cast<const C&>(b).*field); };
@@ -241,7 +273,8 @@ template <class C, class T> NetClass& NetClass::AddVar(T C::*field, void (C::*ho
     return *this;
 }
 
-template <auto M> NetClass& NetClass::AddCall(const char* name, CallKind kind, CallOptions o) {
+template <auto M>
+NetClass& NetClass::AddCall(const char* name, CallKind kind, CallOptions o) {
     using Sig = detail::MemberSig<decltype(M)>;
     using C = typename Sig::Class;
     detail::CallSlot<M>::index = static_cast<int>(calls.size());

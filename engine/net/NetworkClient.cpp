@@ -20,7 +20,7 @@ void StartOnClient(NetworkIdentity& id, bool owner, bool player) {
     NetState::F(id).isClient = true;
     NetState::F(id).isOwned = owner;
     NetState::F(id).isLocalPlayer = player;
-        if (player) s.localPlayer = &id;
+    if (player) s.localPlayer = &id;
     const auto& bs = id.behaviours();
     for (NetworkBehaviour* b : bs) b->OnStartClient();
     if (owner)
@@ -33,7 +33,8 @@ void StartOnClient(NetworkIdentity& id, bool owner, bool player) {
 bool ReadInitialState(NetworkIdentity& id, NetReader& r) {
     const uint8_t count = r.ReadByte();
     const auto& bs = id.behaviours();
-    if (r.ok() && count != bs.size()) r.Fail("the object has " + std::to_string(bs.size()) + " networked components, not " + std::to_string(count));
+    if (r.ok() && count != bs.size())
+        r.Fail("the object has " + std::to_string(bs.size()) + " networked components, not " + std::to_string(count));
     for (size_t i = 0; i < count && r.ok(); ++i) {
         NetReader part = r.Sub(r.ReadUInt16());
         if (r.failed()) break;
@@ -107,7 +108,8 @@ void OnDestroyMsg(NetReader& r) {
     const uint32_t netId = r.ReadUInt32();
     if (r.failed() || !r.atEnd()) return Debug::LogWarning("Dropped a destroy message: malformed");
     auto it = s.clientSpawned.find(netId);
-    if (it == s.clientSpawned.end()) return Debug::LogWarning("Dropped the destroy of unknown object " + std::to_string(netId));
+    if (it == s.clientSpawned.end())
+        return Debug::LogWarning("Dropped the destroy of unknown object " + std::to_string(netId));
     if (NetworkIdentity* id = it->second.get()) {
         for (NetworkBehaviour* b : id->behaviours()) b->OnStopClient();
         engine::Destroy(id->gameObject());
@@ -120,7 +122,8 @@ void OnVars(NetReader& r) {
     const uint32_t netId = r.ReadUInt32();
     auto it = s.clientSpawned.find(netId);
     NetworkIdentity* id = it == s.clientSpawned.end() ? nullptr : it->second.get();
-    if (r.failed() || !id) return Debug::LogWarning("Dropped a state change of unknown object " + std::to_string(netId));
+    if (r.failed() || !id)
+        return Debug::LogWarning("Dropped a state change of unknown object " + std::to_string(netId));
     const auto& bs = id->behaviours();
     while (r.ok() && !r.atEnd()) {
         const uint8_t comp = r.ReadByte();
@@ -159,15 +162,21 @@ void ClientReceive(const uint8_t* data, size_t size) {
     auto kind = static_cast<Msg>(r.ReadByte());
     if (r.failed()) return;
     switch (kind) {
-        case Msg::Scene: return OnSceneMsg(r);
-        case Msg::Spawn: return OnSpawn(r);
-        case Msg::Destroy: return OnDestroyMsg(r);
-        case Msg::Vars: return OnVars(r);
+        case Msg::Scene:
+            return OnSceneMsg(r);
+        case Msg::Spawn:
+            return OnSpawn(r);
+        case Msg::Destroy:
+            return OnDestroyMsg(r);
+        case Msg::Vars:
+            return OnVars(r);
         case Msg::Rpc:
         case Msg::Target:
-        case Msg::Command: return ReceiveCall(kind, r, nullptr);
+        case Msg::Command:
+            return ReceiveCall(kind, r, nullptr);
         default:
-            Debug::LogWarning("Dropped a message of kind " + std::to_string(static_cast<int>(kind)) + " from the server");
+            Debug::LogWarning("Dropped a message of kind " + std::to_string(static_cast<int>(kind)) +
+                              " from the server");
     }
 }
 

@@ -70,7 +70,8 @@ Transport* NetworkManager::ActiveTransport() {
 
 void NetworkManager::RegisterPrefabs() {
     auto name = [](GameObject* g) {
-        if (auto* id = g ? g->GetComponent<NetworkIdentity>() : nullptr; id && id->assetId.empty()) id->assetId = g->name;
+        if (auto* id = g ? g->GetComponent<NetworkIdentity>() : nullptr; id && id->assetId.empty())
+            id->assetId = g->name;
     };
     name(playerPrefab.get());
     for (const auto& r : spawnPrefabs) name(r.get());
@@ -222,7 +223,8 @@ void NetworkManager::GoOffline() {
 void NetworkManager::ServerChangeScene(const std::string& sceneName) {
     NetState& s = S();
     if (!s.serverActive) return Debug::LogError("ServerChangeScene called without an active server.");
-    if (SceneManager::GetBuildIndexByName(sceneName) < 0) return Debug::LogError("ServerChangeScene: no scene \"" + sceneName + "\"");
+    if (SceneManager::GetBuildIndexByName(sceneName) < 0)
+        return Debug::LogError("ServerChangeScene: no scene \"" + sceneName + "\"");
     s.serverLoading = true;
     s.serverScene = sceneName;
     s.serverSpawned.clear();
@@ -306,7 +308,8 @@ const std::vector<Ref<Transform>>& NetworkManager::startPositions() {
 Transform* NetworkManager::GetStartPosition() {
     const auto& l = startPositions();
     if (l.empty()) return nullptr;
-    if (playerSpawnMethod == PlayerSpawnMethod::Random) return l[static_cast<size_t>(Random::Range(0, static_cast<int>(l.size())))].get();
+    if (playerSpawnMethod == PlayerSpawnMethod::Random)
+        return l[static_cast<size_t>(Random::Range(0, static_cast<int>(l.size())))].get();
     Transform* t = l[g_startIndex % l.size()].get();
     g_startIndex = (g_startIndex + 1) % l.size();
     return t;

@@ -31,16 +31,16 @@ public:
 
     // ---- settings (scene values)
     std::string networkAddress = "localhost";
-    int maxConnections = 100;              ///< the host's own connection counts
-    std::string onlineScene;               ///< opened by a starting host; empty: stay
-    std::string offlineScene;              ///< opened when the peer stops or is lost; empty: stay
-    Ref<GameObject> playerPrefab;          ///< template of each connection's player object
+    int maxConnections = 100;      ///< the host's own connection counts
+    std::string onlineScene;       ///< opened by a starting host; empty: stay
+    std::string offlineScene;      ///< opened when the peer stops or is lost; empty: stay
+    Ref<GameObject> playerPrefab;  ///< template of each connection's player object
     /// Templates the server may spawn; each is known on the wire by its identity's assetId, or
     /// by the template's name when that is empty (every peer must register the same ones).
     std::vector<Ref<GameObject>> spawnPrefabs;
     bool autoCreatePlayer = true;
     PlayerSpawnMethod playerSpawnMethod = PlayerSpawnMethod::Random;
-    Ref<Transport> transport;              ///< empty: the first transport on the manager's object
+    Ref<Transport> transport;  ///< empty: the first transport on the manager's object
 
     // ---- modes
     void StartHost();

@@ -8,9 +8,12 @@ namespace {
 
 void Write(LogType type, const std::string& line) {
     switch (type) {
-        case LogType::Log: return Debug::Log(line);
-        case LogType::Warning: return Debug::LogWarning(line);
-        case LogType::Error: return Debug::LogError(line);
+        case LogType::Log:
+            return Debug::Log(line);
+        case LogType::Warning:
+            return Debug::LogWarning(line);
+        case LogType::Error:
+            return Debug::LogError(line);
     }
 }
 

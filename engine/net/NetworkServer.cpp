@@ -148,7 +148,7 @@ bool NetworkServer::Spawn(GameObject* go, NetworkConnection* owner) {
         NetState::F(*id).isOwned = owner && owner->isLocal();
         NetState::F(*id).isLocalPlayer = NetState::F(*id).isOwned && owner->identity.get() == id;
         if (NetState::F(*id).isLocalPlayer) s.localPlayer = id;
-                for (NetworkBehaviour* b : bs) b->OnStartClient();
+        for (NetworkBehaviour* b : bs) b->OnStartClient();
         if (NetState::F(*id).isOwned)
             for (NetworkBehaviour* b : bs) b->OnStartAuthority();
         if (NetState::F(*id).isLocalPlayer)
@@ -260,19 +260,24 @@ void ReceiveCall(Msg kind, NetReader& r, NetworkConnection* sender) {
     NetworkIdentity* id = serverSide ? NetworkServer::FindSpawned(netId) : NetworkClient::FindSpawned(netId);
     if (!id) return Drop(sender, "Dropped a call to unknown object " + std::to_string(netId));
     const auto& bs = id->behaviours();
-    if (comp >= bs.size()) return Drop(sender, "Dropped a call to component " + std::to_string(comp) + " of " + Name(id));
+    if (comp >= bs.size())
+        return Drop(sender, "Dropped a call to component " + std::to_string(comp) + " of " + Name(id));
     NetworkBehaviour& b = *bs[comp];
     const NetClass& cls = b.NetDescription();
     if (index >= cls.calls.size())
-        return Drop(sender, "Dropped unknown call " + std::to_string(index) + " of " + cls.className + " on " + Name(id));
+        return Drop(sender,
+                    "Dropped unknown call " + std::to_string(index) + " of " + cls.className + " on " + Name(id));
     const detail::CallEntry& e = cls.calls[index];
-    const CallKind want = kind == Msg::Command ? CallKind::Command : kind == Msg::Rpc ? CallKind::ClientRpc : CallKind::TargetRpc;
+    const CallKind want = kind == Msg::Command ? CallKind::Command
+                          : kind == Msg::Rpc   ? CallKind::ClientRpc
+                                               : CallKind::TargetRpc;
     if (e.kind != want) return Drop(sender, "Dropped " + e.name + " on " + Name(id) + ": sent as another kind of call");
     // One guard for every call: a command runs only on a server, an RPC only on a client.
     if (e.kind == CallKind::Command && (!serverSide || !s.serverActive))
         return Drop(sender, "Command " + e.name + " called on client.", LogType::Error);
     if (e.kind != CallKind::Command && (serverSide || !s.clientActive))
-        return Drop(sender, std::string(e.kind == CallKind::TargetRpc ? "TargetRPC " : "RPC ") + e.name + " called on server.",
+        return Drop(sender,
+                    std::string(e.kind == CallKind::TargetRpc ? "TargetRPC " : "RPC ") + e.name + " called on server.",
                     LogType::Error);
     if (e.kind == CallKind::Command && e.options.requiresAuthority && id->ownerConnectionId() != sender->connectionId)
         return Drop(sender, "Command " + e.name + " refused: " + sender->Describe() + " does not own " + Name(id));
@@ -300,7 +305,8 @@ void ServerReceive(NetworkConnection& conn, const uint8_t* data, size_t size) {
     if (r.failed()) return;
     switch (kind) {
         case Msg::Ready:
-            if (!r.atEnd()) NetworkServer::Refuse(conn, "Dropped a ready message from " + conn.Describe() + ": bytes left");
+            if (!r.atEnd())
+                NetworkServer::Refuse(conn, "Dropped a ready message from " + conn.Describe() + ": bytes left");
             else ServerSetReady(conn);
             break;
         case Msg::Command:
@@ -309,8 +315,8 @@ void ServerReceive(NetworkConnection& conn, const uint8_t* data, size_t size) {
             ReceiveCall(kind, r, &conn);
             break;
         default:
-            NetworkServer::Refuse(conn, "Dropped a message of kind " + std::to_string(static_cast<int>(kind)) + " from " +
-                                            conn.Describe());
+            NetworkServer::Refuse(conn, "Dropped a message of kind " + std::to_string(static_cast<int>(kind)) +
+                                            " from " + conn.Describe());
     }
     ServerDropIfRefusedTooMany(connectionId);
 }

@@ -39,12 +39,15 @@ public:
     ENGINE_COMPONENT(NetworkTransform)
     NetworkTransform() = default;
     NetworkTransform(const NetworkTransform& o)
-        : NetworkBehaviour(o), sendInterval(o.sendInterval), keepAlive(o.keepAlive), children(o.children),
+        : NetworkBehaviour(o),
+          sendInterval(o.sendInterval),
+          keepAlive(o.keepAlive),
+          children(o.children),
           maxCoordinate(o.maxCoordinate) {}
 
-    float sendInterval = 0.05f;  ///< real seconds between two snapshots of a moving object
-    float keepAlive = 1.f;       ///< real seconds after which a still object is sent again
-    std::vector<Ref<Transform>> children;  ///< their local rotations travel too (at most kMaxPoseChildren)
+    float sendInterval = 0.05f;                ///< real seconds between two snapshots of a moving object
+    float keepAlive = 1.f;                     ///< real seconds after which a still object is sent again
+    std::vector<Ref<Transform>> children;      ///< their local rotations travel too (at most kMaxPoseChildren)
     float maxCoordinate = kMaxPoseCoordinate;  ///< metres from the origin a position may lie
 
     const NetClass& NetDescription() const override;

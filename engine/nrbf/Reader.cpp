@@ -23,8 +23,7 @@ const Value* Object::Member(std::string_view name) const {
 }
 
 bool Object::IsPrimitiveArray(PrimitiveType type) const {
-    return kind == Kind::Array && elementType.binaryType == BinaryType::Primitive &&
-           elementType.primitive == type;
+    return kind == Kind::Array && elementType.binaryType == BinaryType::Primitive && elementType.primitive == type;
 }
 
 const Object* Message::Find(int32_t id) const {
@@ -122,13 +121,15 @@ bool Reader::Fail(std::string why) {
 bool Reader::FailAtEnd() { return Fail("unexpected end of data"); }
 
 bool Reader::ReadByte(uint8_t& b) {
-    if (pos_ >= in_.size()) [[unlikely]] return FailAtEnd();
+    if (pos_ >= in_.size()) [[unlikely]]
+        return FailAtEnd();
     b = static_cast<uint8_t>(in_[pos_++]);
     return true;
 }
 
 bool Reader::ReadInt32(int32_t& v) {
-    if (Remaining() < 4) [[unlikely]] return FailAtEnd();
+    if (Remaining() < 4) [[unlikely]]
+        return FailAtEnd();
     const auto* p = reinterpret_cast<const unsigned char*>(in_.data() + pos_);
     v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
@@ -158,7 +159,9 @@ bool Reader::ReadPrimitiveType(PrimitiveType& type) {
     switch (static_cast<PrimitiveType>(code)) {
         case PrimitiveType::Boolean:
         case PrimitiveType::Int32:
-        case PrimitiveType::Single: type = static_cast<PrimitiveType>(code); return true;
+        case PrimitiveType::Single:
+            type = static_cast<PrimitiveType>(code);
+            return true;
     }
     return Fail("unsupported primitive type " + std::to_string(code));
 }
@@ -243,7 +246,8 @@ bool Reader::ReadMemberTypes(uint32_t classIndex) {
                 if (!ReadString(t.className) || !ReadInt32(t.libraryId)) return false;
                 if (!Library(t.libraryId)) return Fail("member type names an unknown library");
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return true;
@@ -331,9 +335,12 @@ bool Reader::ReadObjectRecord(uint8_t type, int depth, int32_t& objectId) {
             msg_->objects_[index].text = text;
             return true;
         }
-        case RecordType::BinaryArray: return ReadBinaryArray(depth, objectId);
-        case RecordType::ArraySinglePrimitive: return ReadPrimitiveArray(objectId);
-        default: break;
+        case RecordType::BinaryArray:
+            return ReadBinaryArray(depth, objectId);
+        case RecordType::ArraySinglePrimitive:
+            return ReadPrimitiveArray(objectId);
+        default:
+            break;
     }
     return Fail("unexpected record type " + std::to_string(type));
 }

@@ -47,8 +47,7 @@ void Writer::Library(int32_t libraryId, std::string_view name) {
 }
 
 void Writer::ClassWithMembersAndTypes(int32_t objectId, const ClassInfo& info) {
-    Record(info.libraryId > 0 ? RecordType::ClassWithMembersAndTypes
-                              : RecordType::SystemClassWithMembersAndTypes);
+    Record(info.libraryId > 0 ? RecordType::ClassWithMembersAndTypes : RecordType::SystemClassWithMembersAndTypes);
     Int32(objectId);
     String(info.name);
     Int32(static_cast<int32_t>(info.memberNames.size()));
@@ -57,13 +56,18 @@ void Writer::ClassWithMembersAndTypes(int32_t objectId, const ClassInfo& info) {
     for (const auto& t : info.memberTypes) {
         switch (t.binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: Byte(static_cast<uint8_t>(t.primitive)); break;
-            case BinaryType::SystemClass: String(t.className); break;
+            case BinaryType::PrimitiveArray:
+                Byte(static_cast<uint8_t>(t.primitive));
+                break;
+            case BinaryType::SystemClass:
+                String(t.className);
+                break;
             case BinaryType::Class:
                 String(t.className);
                 Int32(t.libraryId);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (info.libraryId > 0) Int32(info.libraryId);

@@ -11,7 +11,9 @@ namespace engine {
 
 class Rigidbody;
 class PhysicsWorld;
-namespace detail { struct ColliderState; }
+namespace detail {
+struct ColliderState;
+}
 
 class Collider : public Behaviour {
 public:

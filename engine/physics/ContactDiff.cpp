@@ -21,8 +21,9 @@ ContactDiff::Changes ContactDiff::EndStep(Predicate unchecked) {
 void ContactDiff::EndOverlaps() {
     auto& seen = overlapSeen_;
     std::sort(seen.begin(), seen.end());
-    seen.erase(std::unique(seen.begin(), seen.end(), [](const Sighting& x, const Sighting& y) { return x.pair == y.pair; }),
-               seen.end());
+    seen.erase(
+        std::unique(seen.begin(), seen.end(), [](const Sighting& x, const Sighting& y) { return x.pair == y.pair; }),
+        seen.end());
     nextOverlaps_.clear();
     ended_.clear();
     size_t i = 0;
@@ -107,7 +108,8 @@ bool ContactDiff::Gone(ColliderPair p) const {
 }
 
 bool ContactDiff::Overlapping(ColliderPair p) const {
-    auto it = std::lower_bound(overlaps_.begin(), overlaps_.end(), p, [](const Overlap& o, ColliderPair q) { return o.pair < q; });
+    auto it = std::lower_bound(overlaps_.begin(), overlaps_.end(), p,
+                               [](const Overlap& o, ColliderPair q) { return o.pair < q; });
     return it != overlaps_.end() && it->pair == p;
 }
 

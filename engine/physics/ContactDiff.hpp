@@ -85,8 +85,8 @@ private:
         uint32_t point;
         auto operator<=>(const Sighting&) const = default;
     };
-    std::vector<Overlap> overlaps_;        // by pair
-    std::vector<ColliderPair> touching_;   // by pair
+    std::vector<Overlap> overlaps_;            // by pair
+    std::vector<ColliderPair> touching_;       // by pair
     mutable std::vector<ObjectId> forgotten_;  // colliders whose touches are dropped at the next step
     mutable bool forgottenSorted_ = true;
     uint64_t entries_ = 0;

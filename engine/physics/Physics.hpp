@@ -28,7 +28,7 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;    ///< the other body, if any
     Transform* transform = nullptr;
     std::vector<ContactPoint> contacts;
-    Vector3 relativeVelocity;          ///< other's velocity minus ours at the contact
+    Vector3 relativeVelocity;  ///< other's velocity minus ours at the contact
     int contactCount() const { return static_cast<int>(contacts.size()); }
 };
 

@@ -36,7 +36,8 @@ void ForBehaviours(GameObject* go, F&& f) {
         if (dynamic_cast<Behaviour*>(c.get())) ids.push_back(c->id());
     const size_t end = ids.size();
     for (size_t i = base; i < end; ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(Object::Resolve(ids[i])); b && b->gameObject()->activeInHierarchy()) f(b);
+        if (auto* b = dynamic_cast<Behaviour*>(Object::Resolve(ids[i])); b && b->gameObject()->activeInHierarchy())
+            f(b);
 }
 
 void TriggerSide(Collider* self, ObjectId otherId, TriggerPhase phase) {
@@ -50,9 +51,15 @@ void TriggerSide(Collider* self, ObjectId otherId, TriggerPhase phase) {
             auto* other = dynamic_cast<Collider*>(Object::Resolve(otherId));
             if (!other) return;
             switch (phase) {
-                case TriggerPhase::Enter: b->OnTriggerEnter(other); break;
-                case TriggerPhase::Stay: b->OnTriggerStay(other); break;
-                case TriggerPhase::Exit: b->OnTriggerExit(other); break;
+                case TriggerPhase::Enter:
+                    b->OnTriggerEnter(other);
+                    break;
+                case TriggerPhase::Stay:
+                    b->OnTriggerStay(other);
+                    break;
+                case TriggerPhase::Exit:
+                    b->OnTriggerExit(other);
+                    break;
             }
         });
     }

@@ -26,10 +26,10 @@ struct ContactData {
 
 /// One side of a pair of solids that started touching (a pair gives two, when one is a dynamic body).
 struct CollisionEvent {
-    ObjectId receiver;  ///< the object told: its body's object, else the collider's own
-    ObjectId self;      ///< the receiver's collider
-    ObjectId other;     ///< the other collider
-    ObjectId otherBody; ///< the other collider's body, or null
+    ObjectId receiver;   ///< the object told: its body's object, else the collider's own
+    ObjectId self;       ///< the receiver's collider
+    ObjectId other;      ///< the other collider
+    ObjectId otherBody;  ///< the other collider's body, or null
     Vector3 relativeVelocity;
     uint32_t firstContact = 0, contactCount = 0;  ///< in PhysicsEvents::contacts
 };

@@ -29,7 +29,8 @@ using detail::ColliderState;
 namespace {
 
 btBoxShape* MakeBox(Vector3 size, Vector3 scale) {
-    btVector3 half(std::max(std::fabs(size.x * scale.x) * 0.5f, 1e-3f), std::max(std::fabs(size.y * scale.y) * 0.5f, 1e-3f),
+    btVector3 half(std::max(std::fabs(size.x * scale.x) * 0.5f, 1e-3f),
+                   std::max(std::fabs(size.y * scale.y) * 0.5f, 1e-3f),
                    std::max(std::fabs(size.z * scale.z) * 0.5f, 1e-3f));
     auto* box = new btBoxShape(half);
     // Bullet keeps the outer size and rounds corners by the margin: keep it small for thin boxes.
@@ -91,7 +92,7 @@ Info InfoOf(const btCollisionObject* o) {
 constexpr float kTouching = 0.005f;  // a solid contact within this gap counts as touching
 // A body slower than this for two seconds (Bullet's deactivation time) falls asleep. Bullet's own
 // defaults (0.8 m/s, 1 rad/s) would stop a car creeping into a parking spot.
-constexpr float kSleepSpeed = 0.1f;        // m/s
+constexpr float kSleepSpeed = 0.1f;         // m/s
 constexpr float kSleepAngularSpeed = 0.1f;  // rad/s
 
 struct Waker : btBroadphaseAabbCallback {
@@ -109,8 +110,8 @@ struct Waker : btBroadphaseAabbCallback {
 bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     Info a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     Info b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    if (!a.moves && !b.moves) return false;          // two static things never meet
-    if (a.body && a.body == b.body) return false;    // parts of one body
+    if (!a.moves && !b.moves) return false;        // two static things never meet
+    if (a.body && a.body == b.body) return false;  // parts of one body
     return (detail::LayerCollisionMask(a.layer) >> b.layer) & 1u;
 }
 
@@ -190,8 +191,9 @@ void PhysicsWorld::Impl::AttachCollider(ColliderState& cs, Rigidbody* rb) {
     if (cs.trigger) {
         cs.object = std::make_unique<btCollisionObject>();
         cs.object->setCollisionShape(cs.shape.get());
-        cs.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                     (rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+        cs.object->setCollisionFlags(
+            btCollisionObject::CF_NO_CONTACT_RESPONSE |
+            (rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
         cs.object->setWorldTransform(bt::ToBt(cs.pos, cs.rot));
     } else {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, cs.shape.get());
@@ -273,7 +275,8 @@ void PhysicsWorld::Impl::MoveOnBody(ColliderState& cs, BodyState& bs) {
     auto at = std::find(bs.members.begin(), bs.members.end(), static_cast<Collider*>(cs.owner));
     if (at == bs.members.end()) return;
     WakeAround(bs.body.get());  // what rested on the part as it was
-    bs.compound->updateChildTransform(static_cast<int>(at - bs.members.begin()), ChildTransform(cs.owner, bs.owner->transform()));
+    bs.compound->updateChildTransform(static_cast<int>(at - bs.members.begin()),
+                                      ChildTransform(cs.owner, bs.owner->transform()));
     world.updateSingleAabb(bs.body.get());
     bs.body->activate(true);
 }
@@ -308,9 +311,9 @@ void PhysicsWorld::Impl::BuildBody(BodyState& bs) {
         if (solid) bs.compound->calculateLocalInertia(mass, inertia);
         else inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);  // a small ball
     }
-    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                              btCollisionObject::CF_STATIC_OBJECT |
-                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (!solid) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setCollisionFlags(flags);
@@ -368,7 +371,8 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::DetachCollidersBelow(Transform* t) {
     for (const auto& comp : t->gameObject()->components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->state_.ptr && c->world_ == &owner) Detach(*c->state_.ptr);
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->state_.ptr && c->world_ == &owner)
+            Detach(*c->state_.ptr);
     for (Transform* child : t->children()) DetachCollidersBelow(child);
 }
 
@@ -424,9 +428,7 @@ PhysicsWorld* PhysicsWorld::For(const Component* c) {
 btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const { return &impl_->world; }
 int PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::awakeBodyCount() const { return impl_->awakeBodies; }
-int PhysicsWorld::overlappingPairCount() const {
-    return impl_->world.getPairCache()->getNumOverlappingPairs();
-}
+int PhysicsWorld::overlappingPairCount() const { return impl_->world.getPairCache()->getNumOverlappingPairs(); }
 
 void PhysicsWorld::SyncTransforms() {
     // Objects that moved to another scene (kept across loads) go to that scene's world.

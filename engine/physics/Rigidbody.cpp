@@ -13,8 +13,14 @@ btRigidBody* BulletBodyOf(const BodyState* s);
 }
 
 Rigidbody::Rigidbody(const Rigidbody& o)
-    : Behaviour(o), mass_(o.mass_), drag_(o.drag_), angularDrag_(o.angularDrag_), isKinematic_(o.isKinematic_),
-      useGravity_(o.useGravity_), velocity_(o.velocity_), angularVelocity_(o.angularVelocity_) {}
+    : Behaviour(o),
+      mass_(o.mass_),
+      drag_(o.drag_),
+      angularDrag_(o.angularDrag_),
+      isKinematic_(o.isKinematic_),
+      useGravity_(o.useGravity_),
+      velocity_(o.velocity_),
+      angularVelocity_(o.angularVelocity_) {}
 
 Rigidbody::~Rigidbody() {
     if (world_) world_->Remove(this);
@@ -27,9 +33,7 @@ void Rigidbody::OnDisable() {
     if (world_) world_->Remove(this);
 }
 
-btRigidBody* Rigidbody::bulletBody() const {
-    return state_.ptr ? detail::BulletBodyOf(state_.ptr) : nullptr;
-}
+btRigidBody* Rigidbody::bulletBody() const { return state_.ptr ? detail::BulletBodyOf(state_.ptr) : nullptr; }
 
 void Rigidbody::SetMass(float m) {
     mass_ = m > 1e-4f ? m : 1e-4f;
@@ -94,10 +98,18 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     }
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(bt::ToBt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(bt::ToBt(f * mass_)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(bt::ToBt(f)); break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + bt::ToBt(f)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(bt::ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(bt::ToBt(f * mass_));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(bt::ToBt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + bt::ToBt(f));
+            break;
     }
 }
 
@@ -107,10 +119,18 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     b->activate(true);
     btVector3 bt = bt::AxialToBt(t);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(bt); break;
-        case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * bt); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(bt); break;
-        case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + bt); break;
+        case ForceMode::Force:
+            b->applyTorque(bt);
+            break;
+        case ForceMode::Acceleration:
+            b->applyTorque(b->getInvInertiaTensorWorld().inverse() * bt);
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(bt);
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + bt);
+            break;
     }
 }
 

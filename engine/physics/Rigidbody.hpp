@@ -11,7 +11,9 @@ class btRigidBody;
 namespace engine {
 
 class PhysicsWorld;
-namespace detail { struct BodyState; }
+namespace detail {
+struct BodyState;
+}
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -62,7 +64,7 @@ private:
     float angularDrag_ = 0.05f;
     bool isKinematic_ = false;
     bool useGravity_ = true;
-    Vector3 velocity_;         // kept while there is no live body
+    Vector3 velocity_;  // kept while there is no live body
     Vector3 angularVelocity_;
 };
 

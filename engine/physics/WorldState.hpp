@@ -35,7 +35,7 @@ struct ColliderState {
     Vector3 centre, size, scale;                // as last built
     Vector3 pos;                                // where it stands (mode Own)
     Quaternion rot;
-    Vector3 onBodyPos;                          // where it sits on its body (mode Compound)
+    Vector3 onBodyPos;  // where it sits on its body (mode Compound)
     Quaternion onBodyRot;
     bool placed = false;
     int layer = 0;
@@ -55,7 +55,7 @@ struct BodyState {
     bool written = false;  // Bullet has the pose below (set from the Transform or written to it)
     Vector3 writtenPos;
     Quaternion writtenRot;
-    bool awake = true;     // the last step moved it (Bullet looks at a body's contacts only then)
+    bool awake = true;  // the last step moved it (Bullet looks at a body's contacts only then)
     Vector3 preStepVelocity;
     int layer = 0;
 };
@@ -133,7 +133,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         const btManifoldPoint* point;
         const btCollisionObject* objectA;  // the Bullet object of the pair's collider a
         const btCollisionObject* objectB;
-        bool flipped;                      // Bullet's body 0 holds collider b
+        bool flipped;  // Bullet's body 0 holds collider b
     };
     std::vector<SeenPoint> seenPoints;
     std::vector<TriggerEvent> triggerEvents;

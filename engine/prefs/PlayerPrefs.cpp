@@ -188,8 +188,8 @@ T Get(const std::string& key, const T& defaultValue) {
     auto it = s.values.find(key);
     if (it == s.values.end()) return defaultValue;
     if (const T* v = std::get_if<T>(&it->second)) return *v;
-    WarnOnce(s, key, std::string("holds ") + TypeName(it->second) + ", not " + TypeName(Value(T{})) +
-                         "; it is read as absent");
+    WarnOnce(s, key,
+             std::string("holds ") + TypeName(it->second) + ", not " + TypeName(Value(T{})) + "; it is read as absent");
     return defaultValue;
 }
 
@@ -208,8 +208,9 @@ int PlayerPrefs::GetIntInRange(const std::string& key, int defaultValue, int lo,
     Store& s = Current();
     auto it = s.values.find(key);
     if (inRange != value && it != s.values.end() && std::holds_alternative<int>(it->second))
-        WarnOnce(s, key, "holds " + std::to_string(value) + ", outside " + std::to_string(lo) + ".." +
-                             std::to_string(hi) + "; it is read as " + std::to_string(inRange));
+        WarnOnce(s, key,
+                 "holds " + std::to_string(value) + ", outside " + std::to_string(lo) + ".." + std::to_string(hi) +
+                     "; it is read as " + std::to_string(inRange));
     return inRange;
 }
 

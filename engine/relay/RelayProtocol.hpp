@@ -34,19 +34,45 @@ inline constexpr uint8_t kProtocolVersion = 1;
 inline constexpr const char* kDefaultAuthKey = "QuellmarkRelay1";
 
 enum class Op : uint8_t {
-    Hello = 0x01, ListRooms = 0x02, Create = 0x03, Join = 0x04, Leave = 0x05,
-    ToHost = 0x06, ToClient = 0x07, Kick = 0x08, Ping = 0x09,
-    Welcome = 0x81, Refused = 0x82, RoomList = 0x83, Created = 0x84, Joined = 0x85, JoinRefused = 0x86,
-    ClientJoined = 0x87, ClientLeft = 0x88, RoomClosed = 0x89, FromHost = 0x8A, FromClient = 0x8B, Pong = 0x8C,
+    Hello = 0x01,
+    ListRooms = 0x02,
+    Create = 0x03,
+    Join = 0x04,
+    Leave = 0x05,
+    ToHost = 0x06,
+    ToClient = 0x07,
+    Kick = 0x08,
+    Ping = 0x09,
+    Welcome = 0x81,
+    Refused = 0x82,
+    RoomList = 0x83,
+    Created = 0x84,
+    Joined = 0x85,
+    JoinRefused = 0x86,
+    ClientJoined = 0x87,
+    ClientLeft = 0x88,
+    RoomClosed = 0x89,
+    FromHost = 0x8A,
+    FromClient = 0x8B,
+    Pong = 0x8C,
     RoomListMore = 0x8D,
 };
 
 enum class Refusal : uint8_t {
-    BadKey = 1, NoHello = 2, Malformed = 3, RateLimit = 4, Full = 5,
+    BadKey = 1,
+    NoHello = 2,
+    Malformed = 3,
+    RateLimit = 4,
+    Full = 5,
 };
 
 enum class JoinRefusal : uint8_t {
-    UnknownRoom = 0, RoomFull = 1, WrongPassword = 2, TooManyTries = 3, AlreadyInRoom = 4, BadRequest = 5,
+    UnknownRoom = 0,
+    RoomFull = 1,
+    WrongPassword = 2,
+    TooManyTries = 3,
+    AlreadyInRoom = 4,
+    BadRequest = 5,
 };
 
 /// Field limits the relay enforces (bytes of UTF-8).

@@ -84,20 +84,20 @@ bool RelayServer::Bucket::Take(double n, double rate, double burst, double now) 
 struct RelayServer::Session {
     uint32_t id = 0;
     ENetPeer* peer = nullptr;
-    uint32_t address = 0;   // IPv4, network order
+    uint32_t address = 0;  // IPv4, network order
     bool welcomed = false;
     Bucket messages, bytes;
-    uint32_t hosting = 0;   // room id hosted
-    uint32_t joined = 0;    // room id joined as a client
-    bool slow = false;      // more waits for it than it takes: dropped at the end of the turn
-    Answer answer;          // where a detached session's answers go
+    uint32_t hosting = 0;  // room id hosted
+    uint32_t joined = 0;   // room id joined as a client
+    bool slow = false;     // more waits for it than it takes: dropped at the end of the turn
+    Answer answer;         // where a detached session's answers go
 };
 
 struct RelayServer::WrongTries {
     int wrong = 0;
-    double last = 0;        // the last wrong try
-    double notBefore = 0;   // no try is taken before this
-    bool told = false;      // the log has said this wait
+    double last = 0;       // the last wrong try
+    double notBefore = 0;  // no try is taken before this
+    bool told = false;     // the log has said this wait
 };
 
 struct RelayServer::Room {
@@ -122,14 +122,15 @@ size_t RelayServer::wrongTryRecords() const {
 size_t RelayServer::sessionsFrom(const std::string& address) const {
     ENetAddress a{};
     if (enet_address_set_host_ip(&a, address.c_str()) != 0) return 0;
-    return static_cast<size_t>(std::count_if(sessions_.begin(), sessions_.end(),
-                                             [&](const auto& s) { return s.second->address == a.host; }));
+    return static_cast<size_t>(
+        std::count_if(sessions_.begin(), sessions_.end(), [&](const auto& s) { return s.second->address == a.host; }));
 }
 
 size_t RelayServer::linkCount() const {
     if (!host_) return 0;
-    return static_cast<size_t>(std::count_if(host_->peers, host_->peers + host_->peerCount,
-                                             [](const ENetPeer& p) { return p.state != ENET_PEER_STATE_DISCONNECTED; }));
+    return static_cast<size_t>(std::count_if(host_->peers, host_->peers + host_->peerCount, [](const ENetPeer& p) {
+        return p.state != ENET_PEER_STATE_DISCONNECTED;
+    }));
 }
 
 bool RelayServer::Start(const RelayConfig& config) {
@@ -182,15 +183,20 @@ void RelayServer::Service(uint32_t timeoutMs) {
     int got = enet_host_service(host_, &e, timeoutMs);
     while (got > 0) {
         switch (e.type) {
-            case ENET_EVENT_TYPE_CONNECT: OnConnect(e.peer); break;
-            case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(e.peer); break;
+            case ENET_EVENT_TYPE_CONNECT:
+                OnConnect(e.peer);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                OnDisconnect(e.peer);
+                break;
             case ENET_EVENT_TYPE_RECEIVE: {
                 auto it = sessions_.find(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e.peer->data)));
                 if (it != sessions_.end()) OnReceive(*it->second, {e.packet->data, e.packet->dataLength, e.channelID});
                 enet_packet_destroy(e.packet);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         got = enet_host_check_events(host_, &e);
     }
@@ -470,7 +476,8 @@ void RelayServer::OnCreate(Session& s, const Packet& p) {
     std::string name, roomData, password;
     const bool fields = ReadField(r, kMaxRoomName, name) && ReadField(r, kMaxRoomData, roomData);
     const uint8_t roomSize = r.ReadByte();
-    if (!fields || !ReadField(r, kMaxPassword, password) || !r.atEnd()) return Close(s, Refusal::Malformed, "a bad room");
+    if (!fields || !ReadField(r, kMaxPassword, password) || !r.atEnd())
+        return Close(s, Refusal::Malformed, "a bad room");
     if (s.hosting || s.joined) return RefuseJoin(s, JoinRefusal::AlreadyInRoom);
     if (roomSize < 2 || roomSize > config_.maxRoomSize || rooms_.size() >= config_.maxRooms)
         return RefuseJoin(s, JoinRefusal::BadRequest);
@@ -548,10 +555,12 @@ bool RelayServer::CheckPassword(Session& s, Room& room, const std::string& passw
     }
     WrongTries& t = it->second;
     t.last = now;
-    std::string line = who + ": wrong password (" + std::to_string(++t.wrong) + " of " + std::to_string(config_.maxWrongPasswords) + ")";
+    std::string line = who + ": wrong password (" + std::to_string(++t.wrong) + " of " +
+                       std::to_string(config_.maxWrongPasswords) + ")";
     if (t.wrong >= config_.maxWrongPasswords) {
-        const double wait = std::min(config_.maxWrongPasswordWait,
-                                     config_.wrongPasswordWait * std::exp2(std::min(t.wrong - config_.maxWrongPasswords, 30)));
+        const double wait =
+            std::min(config_.maxWrongPasswordWait,
+                     config_.wrongPasswordWait * std::exp2(std::min(t.wrong - config_.maxWrongPasswords, 30)));
         t.notBefore = now + wait;
         t.told = false;
         line += ", next try in " + std::to_string(static_cast<int>(std::ceil(wait))) + " s";

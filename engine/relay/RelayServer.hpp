@@ -23,15 +23,15 @@ namespace engine::relay {
 
 struct RelayConfig {
     std::string bindAddress = "127.0.0.1";
-    uint16_t port = 0;                   ///< 0 picks a free one (see RelayServer::port)
+    uint16_t port = 0;  ///< 0 picks a free one (see RelayServer::port)
     std::string authKey = kDefaultAuthKey;
-    size_t maxPeers = 4095;              ///< links at once; ENet allows no more
-    size_t maxPeersPerAddress = 64;      ///< links from one IP address, half-open ones included
+    size_t maxPeers = 4095;          ///< links at once; ENet allows no more
+    size_t maxPeersPerAddress = 64;  ///< links from one IP address, half-open ones included
     size_t maxRooms = 1024;
-    int maxRoomSize = 16;                ///< players, the host included
-    double helloSeconds = 5;             ///< a link that has not said hello by then (from its first datagram) is closed
-    int maxWrongPasswords = 5;           ///< per address and room; then each try waits (below)
-    double wrongPasswordWait = 1;        ///< the first wait; it doubles with each wrong try after it
+    int maxRoomSize = 16;          ///< players, the host included
+    double helloSeconds = 5;       ///< a link that has not said hello by then (from its first datagram) is closed
+    int maxWrongPasswords = 5;     ///< per address and room; then each try waits (below)
+    double wrongPasswordWait = 1;  ///< the first wait; it doubles with each wrong try after it
     double maxWrongPasswordWait = 300;
     double wrongPasswordMemory = 900;    ///< seconds after its last wrong try that an address is forgiven
     double messagesPerSecond = 400;      ///< sustained rate per peer (a host: per client in its room)
@@ -138,8 +138,8 @@ private:
     std::function<double()> now_;
     std::map<uint32_t, std::unique_ptr<Session>> sessions_;
     std::map<uint32_t, std::unique_ptr<Room>> rooms_;
-    std::vector<size_t> queued_;  ///< bytes waiting per ENet peer slot
-    std::vector<uint32_t> slow_;  ///< sessions to drop at the end of the turn
+    std::vector<size_t> queued_;                             ///< bytes waiting per ENet peer slot
+    std::vector<uint32_t> slow_;                             ///< sessions to drop at the end of the turn
     std::deque<std::pair<double, uint32_t>> awaitingHello_;  ///< (first datagram at, session), oldest first
     /// Per ENet peer slot: when a link still shaking hands was first seen, and its connect id.
     std::vector<std::pair<double, uint32_t>> halfOpen_;

@@ -15,9 +15,16 @@ using net::NetReader;
 using net::NetWriter;
 
 RelayTransport::RelayTransport(const RelayTransport& o)
-    : net::Transport(o), serverAddress(o.serverAddress), serverPort(o.serverPort), endpointPort(o.endpointPort),
-      authenticationKey(o.authenticationKey), roomName(o.roomName), roomData(o.roomData), roomSize(o.roomSize),
-      roomPassword(o.roomPassword), joinPassword(o.joinPassword) {}
+    : net::Transport(o),
+      serverAddress(o.serverAddress),
+      serverPort(o.serverPort),
+      endpointPort(o.endpointPort),
+      authenticationKey(o.authenticationKey),
+      roomName(o.roomName),
+      roomData(o.roomData),
+      roomSize(o.roomSize),
+      roomPassword(o.roomPassword),
+      joinPassword(o.joinPassword) {}
 
 RelayTransport::~RelayTransport() {
     CountLink(false);
@@ -186,7 +193,8 @@ void RelayTransport::Flush() {
     outgoing_.clear();
 }
 
-template <class F> bool RelayTransport::Unbatch(const uint8_t* data, size_t size, F&& deliver) {
+template <class F>
+bool RelayTransport::Unbatch(const uint8_t* data, size_t size, F&& deliver) {
     size_t at = 0;
     while (at < size) {
         if (size - at < 2) return false;
@@ -224,7 +232,8 @@ void RelayTransport::Poll() {
                 Receive(e.packet->data, e.packet->dataLength, e.channelID);
                 enet_packet_destroy(e.packet);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     Flush();
@@ -278,8 +287,10 @@ void RelayTransport::Receive(const uint8_t* data, size_t size, int channel) {
             Debug::LogError("Relay refused this peer: " + r.ReadString());
             return;
         }
-        case Op::RoomList: return ReceiveRooms(r, true);
-        case Op::RoomListMore: return ReceiveRooms(r, false);
+        case Op::RoomList:
+            return ReceiveRooms(r, true);
+        case Op::RoomListMore:
+            return ReceiveRooms(r, false);
         case Op::Created:
             hostedRoom_ = r.ReadUInt32();
             return;
@@ -333,7 +344,8 @@ void RelayTransport::Receive(const uint8_t* data, size_t size, int channel) {
                 OnServerDataReceived(static_cast<int>(id), m, n, channel);
                 return true;
             });
-            if (!whole) Debug::LogWarning("Relay: dropped the rest of a broken frame from client " + std::to_string(id));
+            if (!whole)
+                Debug::LogWarning("Relay: dropped the rest of a broken frame from client " + std::to_string(id));
             return;
         }
         default:

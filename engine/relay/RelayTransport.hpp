@@ -12,9 +12,9 @@
 // frame, as one relay frame of (u16 length, message) pairs: the relay counts frames, so a peer's
 // rate stays a rate of frames, whatever a frame carries.
 #include <array>
-#include <map>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ namespace engine::relay {
 struct RelayRoom {
     uint32_t id = 0;
     std::string name;
-    std::string data;        ///< the host's room data
+    std::string data;  ///< the host's room data
     int maxPlayers = 0;
     int currentPlayers = 0;  ///< the host included
     bool isPrivate = false;  ///< joining needs the room's password
@@ -48,13 +48,13 @@ public:
     // ---- settings
     std::string serverAddress = "127.0.0.1";
     uint16_t serverPort = 7777;
-    uint16_t endpointPort = 7777;     ///< kept from the server list; this relay speaks on serverPort only
+    uint16_t endpointPort = 7777;  ///< kept from the server list; this relay speaks on serverPort only
     std::string authenticationKey = kDefaultAuthKey;
     std::string roomName;
     std::string roomData;
     int roomSize = 2;
-    std::string roomPassword;         ///< the room being hosted is private when not empty
-    std::string joinPassword;         ///< sent with the next join
+    std::string roomPassword;  ///< the room being hosted is private when not empty
+    std::string joinPassword;  ///< sent with the next join
 
     // ---- the relay link
     void ConnectToRelay();
@@ -99,7 +99,8 @@ private:
     void Queue(int to, const uint8_t* data, size_t size, int channel);
     void SendBatch(Batch& b, int channel);
     /// Hands each message of a received batch to `deliver`; false when the batch is broken.
-    template <class F> static bool Unbatch(const uint8_t* data, size_t size, F&& deliver);
+    template <class F>
+    static bool Unbatch(const uint8_t* data, size_t size, F&& deliver);
     std::map<int, std::array<Batch, kChannels>> outgoing_;
     void CountLink(bool open);
     bool counted_ = false;

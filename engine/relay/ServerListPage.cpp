@@ -48,7 +48,8 @@ int Listen(const std::string& address, uint16_t port) {
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_PASSIVE;
     addrinfo* found = nullptr;
-    if (getaddrinfo(address.empty() ? nullptr : address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+    if (getaddrinfo(address.empty() ? nullptr : address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+        return -1;
     int fd = -1;
     for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
         fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -76,7 +77,7 @@ struct Connection {
     std::string address;
     Clock::time_point deadline;
     std::string in;
-    std::string out;       // the answer, once the head is in
+    std::string out;  // the answer, once the head is in
     size_t sent = 0;
     bool draining = false;  // answered and shut for writing: waits for the client to close
 };
@@ -97,16 +98,18 @@ std::string Answer(const std::string& head, const std::string& body) {
     const std::string path = target.substr(0, target.find('?'));
     // The root is the game's first address by default, the list's file name its fallback.
     if (path != "/" && path != "/QuellmarkServerList.txt") return Status("404 Not Found");
-    std::string out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-                      "\r\nConnection: close\r\n\r\n";
+    std::string out =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\nConnection: close\r\n\r\n";
     if (method == "GET") out += body;
     return out;
 }
 
 std::string AddressOf(const sockaddr_storage& a) {
     char text[INET6_ADDRSTRLEN] = {};
-    const void* raw = a.ss_family == AF_INET6 ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(&a)->sin6_addr)
-                                              : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(&a)->sin_addr);
+    const void* raw = a.ss_family == AF_INET6
+                          ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(&a)->sin6_addr)
+                          : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(&a)->sin_addr);
     return inet_ntop(a.ss_family, raw, text, sizeof text) ? text : "?";
 }
 
@@ -172,7 +175,8 @@ public:
             }
             if (open.size() >= limits_.connections) CloseAt(0);
             ++perAddress_[address];
-            const auto allowed = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits_.requestSeconds));
+            const auto allowed =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits_.requestSeconds));
             open.push_back({fd, std::move(address), now + allowed, {}, {}, 0, false});
         }
     }
@@ -205,7 +209,8 @@ uint16_t BoundPort(int fd) {
 
 }  // namespace
 
-bool ServerListPage::Start(const std::string& bindAddress, uint16_t port, std::string body, ServerListPageLimits limits) {
+bool ServerListPage::Start(const std::string& bindAddress, uint16_t port, std::string body,
+                           ServerListPageLimits limits) {
     Stop();
     listener_ = Listen(bindAddress, port);
     if (listener_ < 0) return false;
@@ -225,7 +230,8 @@ void ServerListPage::Serve() {
     std::vector<pollfd> fds;
     for (;;) {
         fds.assign({{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}});
-        for (const Connection& c : conns.open) fds.push_back({c.fd, static_cast<short>(Writing(c) ? POLLOUT : POLLIN), 0});
+        for (const Connection& c : conns.open)
+            fds.push_back({c.fd, static_cast<short>(Writing(c) ? POLLOUT : POLLIN), 0});
         if (poll(fds.data(), fds.size(), conns.WaitMs(Clock::now())) < 0 && errno != EINTR) return;
         if (fds[0].revents) return;
         const auto now = Clock::now();
@@ -244,8 +250,7 @@ void ServerListPage::Serve() {
 void ServerListPage::Stop() {
     if (thread_.joinable()) {
         const char stop = 1;
-        while (write(wake_[1], &stop, 1) < 0 && errno == EINTR) {
-        }
+        while (write(wake_[1], &stop, 1) < 0 && errno == EINTR) {}
         thread_.join();
     }
     for (int* fd : {&listener_, &wake_[0], &wake_[1]})

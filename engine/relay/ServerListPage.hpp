@@ -22,9 +22,9 @@ std::string ServerListJson(const std::string& name, const std::string& address, 
 bool WriteServerListFile(const std::string& path, const std::string& body);
 
 struct ServerListPageLimits {
-    double requestSeconds = 5;      ///< from a connection's accept to its answer sent; then it is closed
+    double requestSeconds = 5;  ///< from a connection's accept to its answer sent; then it is closed
     size_t connectionsPerAddress = 8;
-    size_t connections = 512;       ///< open at once; a new one then closes the oldest
+    size_t connections = 512;  ///< open at once; a new one then closes the oldest
 };
 
 class ServerListPage {

@@ -15,7 +15,8 @@ const AnimationClip* Animator::playingClip() const {
 void Animator::Pose(const AnimationClip& clip, float fraction) const {
     Transform* t = clip.target.get();
     if (!t) return;
-    if (!(clip.fromPosition == clip.toPosition)) t->localPosition = Vector3::Lerp(clip.fromPosition, clip.toPosition, fraction);
+    if (!(clip.fromPosition == clip.toPosition))
+        t->localPosition = Vector3::Lerp(clip.fromPosition, clip.toPosition, fraction);
     if (!(clip.fromEuler == clip.toEuler))
         t->localRotation = Quaternion::Euler(Vector3::Lerp(clip.fromEuler, clip.toEuler, fraction));
 }

@@ -46,8 +46,14 @@ public:
     Animator() = default;
     /// A copy takes the clips, channels, parameters and state, and starts its own playback.
     Animator(const Animator& o)
-        : Behaviour(o), currentState(o.currentState), speed(o.speed), clips(o.clips), floatChannels(o.floatChannels),
-          bools_(o.bools_), floats_(o.floats_), triggers_(o.triggers_) {}
+        : Behaviour(o),
+          currentState(o.currentState),
+          speed(o.speed),
+          clips(o.clips),
+          floatChannels(o.floatChannels),
+          bools_(o.bools_),
+          floats_(o.floats_),
+          triggers_(o.triggers_) {}
     ENGINE_COMPONENT(Animator)
 
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
@@ -88,7 +94,7 @@ private:
     std::map<std::string, bool> bools_;
     std::map<std::string, float> floats_;
     std::map<std::string, bool> triggers_;
-    int playing_ = -1;    // index into clips
+    int playing_ = -1;  // index into clips
     float clipTime_ = 0.f;
     float channelTime_ = 0.f;
 };

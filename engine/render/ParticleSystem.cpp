@@ -22,9 +22,14 @@ void ParticleSystem::Update() {
     if (time_ < duration) return;
     playing_ = false;
     switch (stopAction) {
-        case ParticleStopAction::Destroy: Destroy(gameObject()); break;
-        case ParticleStopAction::Disable: gameObject()->SetActive(false); break;
-        case ParticleStopAction::None: break;
+        case ParticleStopAction::Destroy:
+            Destroy(gameObject());
+            break;
+        case ParticleStopAction::Disable:
+            gameObject()->SetActive(false);
+            break;
+        case ParticleStopAction::None:
+            break;
     }
 }
 

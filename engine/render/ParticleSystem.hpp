@@ -12,8 +12,8 @@ class ParticleSystem final : public Behaviour {
 public:
     ENGINE_COMPONENT(ParticleSystem)
 
-    float duration = 1.f;   ///< seconds
-    int burstCount = 30;    ///< particles emitted at the start
+    float duration = 1.f;  ///< seconds
+    int burstCount = 30;   ///< particles emitted at the start
     bool playOnAwake = true;
     ParticleStopAction stopAction = ParticleStopAction::None;
 

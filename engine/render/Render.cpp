@@ -5,7 +5,6 @@
 
 namespace engine {
 
-
 Bounds Renderer::bounds() const {
     Bounds b;
     b.center = transform()->position();

@@ -108,7 +108,8 @@ void TopView::FillBox(const Transform& t, Vector3 localCentre, Vector3 localSize
         for (int c = c0; c <= c1; ++c) {
             const Point2 cellLo{left_ + static_cast<float>(c) * m, top_ - static_cast<float>(r + 1) * 2.f * m};
             const Point2 cellHi{cellLo.x + m, cellLo.z + 2.f * m};
-            if (hull.size() < 3 || Overlaps(hull, cellLo, cellHi)) cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = glyph;
+            if (hull.size() < 3 || Overlaps(hull, cellLo, cellHi))
+                cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = glyph;
         }
 }
 

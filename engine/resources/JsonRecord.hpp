@@ -10,8 +10,8 @@
 // Field types: bool, integers, float, double, enums (as their number), std::string, records
 // declared with QM_JSON_RECORD, and std::vector of any of these.
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -45,12 +45,17 @@ inline bool ToFloat(double d, float& out) {
 }
 
 template <class T>
-concept Record = requires(const T* p) { QmIsJsonRecord(p); };
+concept Record = requires(const T* p) {
+    QmIsJsonRecord(p);
+};
 
-template <class T> struct IsVector : std::false_type {};
-template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
 
-template <class T> inline constexpr bool kUnsupported = false;
+template <class T>
+inline constexpr bool kUnsupported = false;
 
 template <class T>
 bool ReadInteger(const auto& j, T& out) {
@@ -238,26 +243,42 @@ std::string ToJsonText(const T& value) {
 #define QM_JSON_FE_46(f, a, ...) f(a) QM_JSON_FE_45(f, __VA_ARGS__)
 #define QM_JSON_FE_47(f, a, ...) f(a) QM_JSON_FE_46(f, __VA_ARGS__)
 #define QM_JSON_FE_48(f, a, ...) f(a) QM_JSON_FE_47(f, __VA_ARGS__)
-#define QM_JSON_FE_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38, _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, name, ...) name
-#define QM_JSON_FOR_EACH(f, ...) QM_JSON_FE_PICK(__VA_ARGS__, QM_JSON_FE_48, QM_JSON_FE_47, QM_JSON_FE_46, QM_JSON_FE_45, QM_JSON_FE_44, QM_JSON_FE_43, QM_JSON_FE_42, QM_JSON_FE_41, QM_JSON_FE_40, QM_JSON_FE_39, QM_JSON_FE_38, QM_JSON_FE_37, QM_JSON_FE_36, QM_JSON_FE_35, QM_JSON_FE_34, QM_JSON_FE_33, QM_JSON_FE_32, QM_JSON_FE_31, QM_JSON_FE_30, QM_JSON_FE_29, QM_JSON_FE_28, QM_JSON_FE_27, QM_JSON_FE_26, QM_JSON_FE_25, QM_JSON_FE_24, QM_JSON_FE_23, QM_JSON_FE_22, QM_JSON_FE_21, QM_JSON_FE_20, QM_JSON_FE_19, QM_JSON_FE_18, QM_JSON_FE_17, QM_JSON_FE_16, QM_JSON_FE_15, QM_JSON_FE_14, QM_JSON_FE_13, QM_JSON_FE_12, QM_JSON_FE_11, QM_JSON_FE_10, QM_JSON_FE_9, QM_JSON_FE_8, QM_JSON_FE_7, QM_JSON_FE_6, QM_JSON_FE_5, QM_JSON_FE_4, QM_JSON_FE_3, QM_JSON_FE_2, QM_JSON_FE_1)(f, __VA_ARGS__)
+#define QM_JSON_FE_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20,     \
+                        _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38, _39, \
+                        _40, _41, _42, _43, _44, _45, _46, _47, _48, name, ...)                                        \
+    name
+#define QM_JSON_FOR_EACH(f, ...)                                                                                      \
+    QM_JSON_FE_PICK(__VA_ARGS__, QM_JSON_FE_48, QM_JSON_FE_47, QM_JSON_FE_46, QM_JSON_FE_45, QM_JSON_FE_44,           \
+                    QM_JSON_FE_43, QM_JSON_FE_42, QM_JSON_FE_41, QM_JSON_FE_40, QM_JSON_FE_39, QM_JSON_FE_38,         \
+                    QM_JSON_FE_37, QM_JSON_FE_36, QM_JSON_FE_35, QM_JSON_FE_34, QM_JSON_FE_33, QM_JSON_FE_32,         \
+                    QM_JSON_FE_31, QM_JSON_FE_30, QM_JSON_FE_29, QM_JSON_FE_28, QM_JSON_FE_27, QM_JSON_FE_26,         \
+                    QM_JSON_FE_25, QM_JSON_FE_24, QM_JSON_FE_23, QM_JSON_FE_22, QM_JSON_FE_21, QM_JSON_FE_20,         \
+                    QM_JSON_FE_19, QM_JSON_FE_18, QM_JSON_FE_17, QM_JSON_FE_16, QM_JSON_FE_15, QM_JSON_FE_14,         \
+                    QM_JSON_FE_13, QM_JSON_FE_12, QM_JSON_FE_11, QM_JSON_FE_10, QM_JSON_FE_9, QM_JSON_FE_8,           \
+                    QM_JSON_FE_7, QM_JSON_FE_6, QM_JSON_FE_5, QM_JSON_FE_4, QM_JSON_FE_3, QM_JSON_FE_2, QM_JSON_FE_1) \
+    (f, __VA_ARGS__)
 
 #define QM_JSON_READ_FIELD(field) ::engine::jsonrecord::ReadField(j, #field, v.field);
 #define QM_JSON_WRITE_FIELD(field) ::engine::jsonrecord::WriteField(j, #field, v.field);
 
 /// Declares Type a plain JSON record with the listed fields (in output order); also gives nlohmann's
 /// to_json/from_json, so j.get<Type>() and json(value) follow the same rules.
-#define QM_JSON_RECORD(Type, ...)                                                             \
-    inline constexpr bool QmIsJsonRecord(const Type*) { return true; }                       \
-    template <class QmJson>                                                                   \
-    void QmJsonRead(const QmJson& j, Type& v) {                                               \
-        QM_JSON_FOR_EACH(QM_JSON_READ_FIELD, __VA_ARGS__)                                     \
-    }                                                                                         \
-    template <class QmJson>                                                                   \
-    void QmJsonWrite(QmJson& j, const Type& v) {                                              \
-        j = QmJson::object();                                                                 \
-        QM_JSON_FOR_EACH(QM_JSON_WRITE_FIELD, __VA_ARGS__)                                    \
-    }                                                                                         \
+#define QM_JSON_RECORD(Type, ...)                                                                        \
+    inline constexpr bool QmIsJsonRecord(const Type*) { return true; }                                   \
+    template <class QmJson>                                                                              \
+    void QmJsonRead(const QmJson& j, Type& v) {                                                          \
+        QM_JSON_FOR_EACH(QM_JSON_READ_FIELD, __VA_ARGS__)                                                \
+    }                                                                                                    \
+    template <class QmJson>                                                                              \
+    void QmJsonWrite(QmJson& j, const Type& v) {                                                         \
+        j = QmJson::object();                                                                            \
+        QM_JSON_FOR_EACH(QM_JSON_WRITE_FIELD, __VA_ARGS__)                                               \
+    }                                                                                                    \
     template <class QmJson, std::enable_if_t<::nlohmann::detail::is_basic_json<QmJson>::value, int> = 0> \
-    void to_json(QmJson& j, const Type& v) { ::engine::jsonrecord::WriteValue(j, v); }        \
+    void to_json(QmJson& j, const Type& v) {                                                             \
+        ::engine::jsonrecord::WriteValue(j, v);                                                          \
+    }                                                                                                    \
     template <class QmJson, std::enable_if_t<::nlohmann::detail::is_basic_json<QmJson>::value, int> = 0> \
-    void from_json(const QmJson& j, Type& v) { ::engine::jsonrecord::ReadValue(j, v); }
+    void from_json(const QmJson& j, Type& v) {                                                           \
+        ::engine::jsonrecord::ReadValue(j, v);                                                           \
+    }

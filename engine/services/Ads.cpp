@@ -69,8 +69,7 @@ struct AdStepper {
         ads.erase(std::remove_if(ads.begin(), ads.end(),
                                  [](const std::weak_ptr<Ad>& w) {
                                      auto a = w.lock();
-                                     return !a || a->state_ == Ad::State::Destroyed ||
-                                            a->state_ == Ad::State::Failed;
+                                     return !a || a->state_ == Ad::State::Destroyed || a->state_ == Ad::State::Failed;
                                  }),
                   ads.end());
     }
@@ -127,9 +126,8 @@ const std::deque<AdsRecord>& MobileAds::Log() { return AdStepper::Running().log;
 
 int MobileAds::Count(std::string_view format, std::string_view event) {
     const auto& log = Log();
-    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const AdsRecord& r) {
-        return r.format == format && r.event == event;
-    }));
+    return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                          [&](const AdsRecord& r) { return r.format == format && r.event == event; }));
 }
 
 void MobileAds::ClearLog() { AdStepper::Running().log.clear(); }
@@ -198,9 +196,7 @@ void BannerView::Destroy() {
 
 bool BannerView::IsVisible() const { return shown_ && state_ == State::Loaded; }
 
-void BannerView::Step(double now) {
-    FinishLoad(now);
-}
+void BannerView::Step(double now) { FinishLoad(now); }
 
 // ---------------------------------------------------------------- interstitial
 

@@ -30,11 +30,11 @@ struct AdsSettings {
     std::string interstitialUnit = "1033173712";
     std::string rewardedUnit = "5224354917";
     std::string testDeviceId = "33BE2250B43518CCDA7DE426D04EE231";
-    float loadSeconds = 0.5f;          ///< from LoadAd to loaded (or failed)
-    float showSeconds = 1.f;           ///< from opening to closed
-    bool failLoads = false;            ///< every load ends with "no fill"
-    bool failShows = false;            ///< every show of a loaded ad fails
-    bool closeWithoutReward = false;   ///< rewarded ads close before the reward is earned
+    float loadSeconds = 0.5f;         ///< from LoadAd to loaded (or failed)
+    float showSeconds = 1.f;          ///< from opening to closed
+    bool failLoads = false;           ///< every load ends with "no fill"
+    bool failShows = false;           ///< every show of a loaded ad fails
+    bool closeWithoutReward = false;  ///< rewarded ads close before the reward is earned
 
     std::string BannerUnitId() const { return publisherId + "/" + bannerUnit; }
     std::string InterstitialUnitId() const { return publisherId + "/" + interstitialUnit; }
@@ -79,8 +79,8 @@ enum class AdPosition { Top, Bottom };
 struct AdsRecord {
     std::string format;  ///< "sdk", "banner", "interstitial", "rewarded"
     std::string unitId;
-    std::string event;   ///< "initialize", "load", "loaded", "failed to load", "show", "opening",
-                         ///< "earned", "failed to show", "closed", "hide", "destroy"
+    std::string event;  ///< "initialize", "load", "loaded", "failed to load", "show", "opening",
+                        ///< "earned", "failed to show", "closed", "hide", "destroy"
     std::map<std::string, std::string> extras;  ///< the request's extras, on "load"
 };
 

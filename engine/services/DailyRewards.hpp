@@ -34,11 +34,11 @@ public:
     static constexpr std::int64_t kDay = 24 * 60 * 60;
 
     std::vector<DailyReward> rewards;
-    int availableReward = 0;     ///< the day (1-based) that can be claimed now; 0: claimed already
-    int lastReward = 0;          ///< the day last claimed (0 before the first claim)
+    int availableReward = 0;          ///< the day (1-based) that can be claimed now; 0: claimed already
+    int lastReward = 0;               ///< the day last claimed (0 before the first claim)
     std::int64_t lastRewardTime = 0;  ///< when it was claimed, by the package's clock
-    std::int64_t debugTime = 0;  ///< seconds the "next day" control has added to the clock
-    Event<int> onClaimPrize;     ///< a claim, with its day
+    std::int64_t debugTime = 0;       ///< seconds the "next day" control has added to the clock
+    Event<int> onClaimPrize;          ///< a claim, with its day
 
     /// Reads the stored claim state.
     void Awake() override;
@@ -69,7 +69,7 @@ public:
         Ref<Text> title;   ///< "DAY 1"
         Ref<Text> reward;  ///< "500 COINS"; a car day shows its unit alone
         Ref<Image> picture;
-        Ref<Text> state;   ///< "CLAIMED", "TODAY" or nothing
+        Ref<Text> state;  ///< "CLAIMED", "TODAY" or nothing
     };
 
     Ref<DailyRewards> rewards;

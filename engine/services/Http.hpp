@@ -40,9 +40,9 @@ struct HttpOptions {
 
 struct HttpResponse {
     HttpOutcome outcome = HttpOutcome::Pending;
-    long status = 0;      ///< the HTTP status, 0 without an answer
-    std::string text;     ///< the answer's body
-    std::string error;    ///< why it failed, empty on success
+    long status = 0;    ///< the HTTP status, 0 without an answer
+    std::string text;   ///< the answer's body
+    std::string error;  ///< why it failed, empty on success
 
     /// True for every outcome but Success (a failure, an error answer, or still running).
     bool isError() const { return outcome != HttpOutcome::Success; }

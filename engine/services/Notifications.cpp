@@ -69,8 +69,7 @@ bool Write(const Schedule& s) {
     Json pending = Json::array();
     for (const auto& n : s.items) pending.push_back(ToJson(n));
     Json j{{"nextId", s.nextId}, {"pending", pending}};
-    if (WriteFileAtomically(LocalNotifications::FilePath(),
-                            j.dump(2, ' ', false, Json::error_handler_t::replace)))
+    if (WriteFileAtomically(LocalNotifications::FilePath(), j.dump(2, ' ', false, Json::error_handler_t::replace)))
         return true;
     Debug::LogError("Notifications: cannot write \"" + LocalNotifications::FilePath() + "\"");
     return false;

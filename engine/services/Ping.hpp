@@ -55,8 +55,8 @@ private:
     uint16_t port_;
     double timeout_;
     double startedAt_ = 0;
-    double sentAt_ = -1;    ///< steady clock
-    double sentReal_ = 0;   ///< the system's clock, which stamps arriving datagrams
+    double sentAt_ = -1;       ///< steady clock
+    double sentReal_ = 0;      ///< the system's clock, which stamps arriving datagrams
     double pongArrival_ = -1;  ///< the system's stamp on the datagram that carried the Pong
     uint32_t token_ = 0;
     ENetHost* host_ = nullptr;

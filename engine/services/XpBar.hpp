@@ -8,14 +8,14 @@ namespace engine {
 /// The package's XP data record.
 struct XPData {
     int currentXP = 0;
-    int maxXP = 0;               ///< XP at which the last level is reached
-    int acquiredXP = 0;          ///< XP gained within the current level
-    int requiredXP = 0;          ///< XP at which the next level starts
-    int previouslyRequiredXP = 0;///< XP at which the current level started
+    int maxXP = 0;                 ///< XP at which the last level is reached
+    int acquiredXP = 0;            ///< XP gained within the current level
+    int requiredXP = 0;            ///< XP at which the next level starts
+    int previouslyRequiredXP = 0;  ///< XP at which the current level started
     int level = 1;
     int maxLevel = 1;
-    float progress = 0.f;        ///< through the current level, 0..1
-    float progressOverall = 0.f; ///< through every level, 0..1
+    float progress = 0.f;         ///< through the current level, 0..1
+    float progressOverall = 0.f;  ///< through every level, 0..1
 };
 
 class XpReceiver : public Behaviour {

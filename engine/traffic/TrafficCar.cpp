@@ -15,11 +15,11 @@ namespace engine {
 namespace {
 
 constexpr float kWheelbase = 2.6f;
-constexpr float kPlanAhead = 50.f;       // metres of route it knows ahead
-constexpr float kLostOffLane = 6.f;      // metres off its lane: it has been pushed away
-constexpr float kShownWithin = 60.f;     // a person at the terminal hears of the cars around them
-constexpr float kYellowBrake = 4.5f;     // m/s^2: harder than this to stop at yellow, it goes on
-constexpr float kMovingAway = 3.f;       // m/s: a car ahead this fast leaves room behind it
+constexpr float kPlanAhead = 50.f;    // metres of route it knows ahead
+constexpr float kLostOffLane = 6.f;   // metres off its lane: it has been pushed away
+constexpr float kShownWithin = 60.f;  // a person at the terminal hears of the cars around them
+constexpr float kYellowBrake = 4.5f;  // m/s^2: harder than this to stop at yellow, it goes on
+constexpr float kMovingAway = 3.f;    // m/s: a car ahead this fast leaves room behind it
 
 float Flat(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -40,7 +40,7 @@ void Project(Vector3 p, Vector3 a, Vector3 b, float& t, float& distance) {
 struct Path {
     static constexpr int kMax = 24;
     Vector3 point[kMax];
-    float at[kMax];    // metres from the car along the path
+    float at[kMax];  // metres from the car along the path
     int routeIndex[kMax];
     int count = 0;
 };
@@ -58,7 +58,8 @@ void TrafficCar::Release(std::vector<std::vector<TrafficClaim>>* claims) {
     if (claims && claimedJunction >= 0 && claimedJunction < static_cast<int>(claims->size())) {
         auto& list = (*claims)[static_cast<size_t>(claimedJunction)];
         const ObjectId me = gameObject()->id();
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const TrafficClaim& c) { return c.car == me; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const TrafficClaim& c) { return c.car == me; }),
+                   list.end());
     }
     claimedJunction = claimedMovement = -1;
 }
@@ -122,7 +123,9 @@ void TrafficCar::Drive(TrafficContext& ctx) {
         car->indicatorsOn = IndicatorsOn::Off;
     };
     float laneOffset = 0.f, t0 = 0.f;
-    if (route.size() >= 2) Project(p, wps[static_cast<size_t>(route[0])].position, wps[static_cast<size_t>(route[1])].position, t0, laneOffset);
+    if (route.size() >= 2)
+        Project(p, wps[static_cast<size_t>(route[0])].position, wps[static_cast<size_t>(route[1])].position, t0,
+                laneOffset);
     if (route.size() < 2 || laneOffset > kLostOffLane || tr->up().y < 0.5f) {
         hold(TrafficCarState::Lost);
         return;
@@ -164,7 +167,9 @@ void TrafficCar::Drive(TrafficContext& ctx) {
 
     // Speed: the street's, slower for turns, stopping for lines and cars in the way.
     const float a = std::max(comfortBrake, 0.5f);
-    auto reachable = [&](float vEnd, float distance) { return std::sqrt(vEnd * vEnd + 2.f * a * std::max(0.f, distance)); };
+    auto reachable = [&](float vEnd, float distance) {
+        return std::sqrt(vEnd * vEnd + 2.f * a * std::max(0.f, distance));
+    };
     float vt = cruiseSpeed / 3.6f;
     TrafficCarState why = TrafficCarState::Driving;
     for (int i = 1; i < path.count; ++i) {
@@ -223,7 +228,8 @@ void TrafficCar::Drive(TrafficContext& ctx) {
         TrafficCarState held = TrafficCarState::GivingWay;
         if (const TrafficLight* light = w.light.get()) {
             const TrafficLightColor c = light->color();
-            if (c == TrafficLightColor::Red || (c == TrafficLightColor::Yellow && toLine > v * v / (2.f * kYellowBrake))) {
+            if (c == TrafficLightColor::Red ||
+                (c == TrafficLightColor::Yellow && toLine > v * v / (2.f * kYellowBrake))) {
                 allowed = false;
                 held = TrafficCarState::WaitingAtLight;
             }
@@ -231,7 +237,8 @@ void TrafficCar::Drive(TrafficContext& ctx) {
         auto& claims = (*ctx.claims)[static_cast<size_t>(m.junction)];
         if (allowed) {
             for (const TrafficClaim& c : claims)
-                if (c.car != me && std::find(m.conflicts.begin(), m.conflicts.end(), c.movement) != m.conflicts.end()) allowed = false;
+                if (c.car != me && std::find(m.conflicts.begin(), m.conflicts.end(), c.movement) != m.conflicts.end())
+                    allowed = false;
         }
         // Room beyond the junction, so that it never stands in the middle of it.
         if (allowed) {
@@ -289,16 +296,29 @@ std::string TrafficCar::InspectState() const {
     const int kmh = car ? Mathf::RoundToInt(std::fabs(car->speed)) : 0;
     std::string what;
     switch (state) {
-    case TrafficCarState::Parked: what = "car"; break;  // another peer's traffic drives it
-    case TrafficCarState::WaitingAtLight: what = "waiting at the light"; break;
-    case TrafficCarState::GivingWay: what = "giving way"; break;
-    case TrafficCarState::Following: what = kmh < 1 ? "queueing" : "following " + std::to_string(kmh) + " km/h"; break;
-    case TrafficCarState::Lost: what = "off its lane"; break;
-    default: what = "driving " + std::to_string(kmh) + " km/h"; break;
+        case TrafficCarState::Parked:
+            what = "car";
+            break;  // another peer's traffic drives it
+        case TrafficCarState::WaitingAtLight:
+            what = "waiting at the light";
+            break;
+        case TrafficCarState::GivingWay:
+            what = "giving way";
+            break;
+        case TrafficCarState::Following:
+            what = kmh < 1 ? "queueing" : "following " + std::to_string(kmh) + " km/h";
+            break;
+        case TrafficCarState::Lost:
+            what = "off its lane";
+            break;
+        default:
+            what = "driving " + std::to_string(kmh) + " km/h";
+            break;
     }
     // Where it is as seen from the player's seat.
     const Vector3 rel = player->transform()->InverseTransformPoint(transform()->position());
-    const char* where = std::fabs(rel.z) >= std::fabs(rel.x) ? (rel.z >= 0.f ? "ahead" : "behind") : (rel.x > 0.f ? "to the right" : "to the left");
+    const char* where = std::fabs(rel.z) >= std::fabs(rel.x) ? (rel.z >= 0.f ? "ahead" : "behind")
+                                                             : (rel.x > 0.f ? "to the right" : "to the left");
     std::string line = "traffic " + what + ", " + std::to_string(Mathf::RoundToInt(distance)) + " m " + where;
     // The lights as this peer shows them; on another peer's copy they are what the network gave.
     std::string lit;
@@ -316,9 +336,7 @@ void TrafficCarLights::LateUpdate() {
     const bool lit = car->lowBeamHeadLightsOn || car->highBeamHeadLightsOn;
     const bool on[kGroups] = {
         lit,
-        car->direction < 0,
-        lit,
-        car->brakeInput > 0.1f,
+        car->direction<0, lit, car->brakeInput> 0.1f,
         car->indicatorsOn == IndicatorsOn::Left || car->indicatorsOn == IndicatorsOn::All,
         car->indicatorsOn == IndicatorsOn::Right || car->indicatorsOn == IndicatorsOn::All,
     };

@@ -50,18 +50,18 @@ public:
     static constexpr float kHalfLength = 2.6f;
     static constexpr float kHalfWidth = 1.0f;
 
-    float cruiseSpeed = 35.f;     ///< km/h on a free street
-    float comfortBrake = 3.f;     ///< m/s^2 it plans its stops with
-    float standstillGap = 2.5f;   ///< metres it keeps to the car ahead when both stand
-    float headway = 0.8f;         ///< seconds of distance it keeps at speed
-    float masterVolume = 1.f;     ///< of its sounds, as the traffic set it
+    float cruiseSpeed = 35.f;    ///< km/h on a free street
+    float comfortBrake = 3.f;    ///< m/s^2 it plans its stops with
+    float standstillGap = 2.5f;  ///< metres it keeps to the car ahead when both stand
+    float headway = 0.8f;        ///< seconds of distance it keeps at speed
+    float masterVolume = 1.f;    ///< of its sounds, as the traffic set it
 
     // ---- state (read-outs)
     TrafficCarState state = TrafficCarState::Parked;
     /// The points it drives along: route[0] lies behind it, route[1] is the one it drives to.
     std::vector<int> route;
     int claimedJunction = -1, claimedMovement = -1;
-    float stuckSeconds = 0.f;     ///< seconds it has stood still while not held by a light or a junction
+    float stuckSeconds = 0.f;  ///< seconds it has stood still while not held by a light or a junction
 
     /// Puts the car on the lane at waypoint `from` heading to `to` (taking it out of any junction).
     void PlaceOnLane(int from, int to);

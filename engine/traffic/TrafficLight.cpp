@@ -4,9 +4,12 @@ namespace engine {
 
 const char* ToString(TrafficLightColor c) {
     switch (c) {
-    case TrafficLightColor::Green: return "green";
-    case TrafficLightColor::Yellow: return "yellow";
-    case TrafficLightColor::Red: break;
+        case TrafficLightColor::Green:
+            return "green";
+        case TrafficLightColor::Yellow:
+            return "yellow";
+        case TrafficLightColor::Red:
+            break;
     }
     return "red";
 }

@@ -24,7 +24,7 @@ constexpr float kPlaceHeight = 0.3f;     // above the lane, so that the wheels s
 constexpr float kStartSpeed = 0.6f;      // of its cruise speed, as it appears
 constexpr float kStuckSeconds = 20.f;    // a car standing this long out of the player's sight goes back
 constexpr int kSpawnsPerUpkeep = 2;
-constexpr int kStartTriesPerCar = 20;   // places tried per car when the traffic starts
+constexpr int kStartTriesPerCar = 20;  // places tried per car when the traffic starts
 // More cars than any map's lanes can hold; the pool is made at once, so a larger count would
 // only stall the start.
 constexpr int kMaxCars = 256;
@@ -45,7 +45,8 @@ void SetVolume(GameObject* car, float volume) {
 TrafficStarter* TrafficStarter::Instance() { return FindObjectOfType<TrafficStarter>(true); }
 
 const MethodTable* TrafficStarter::GetMethodTable() const {
-    static const MethodTable table = MakeMethodTable<TrafficStarter>({{"EnableAllWaypoints", &TrafficStarter::EnableAllWaypoints}});
+    static const MethodTable table =
+        MakeMethodTable<TrafficStarter>({{"EnableAllWaypoints", &TrafficStarter::EnableAllWaypoints}});
     return &table;
 }
 
@@ -116,7 +117,8 @@ void TrafficStarter::LoadPool(int carCount) {
 }
 
 int TrafficStarter::placedCarCount() const {
-    return static_cast<int>(std::count_if(pool_.begin(), pool_.end(), [](const Ref<GameObject>& c) { return c && c->activeSelf(); }));
+    return static_cast<int>(
+        std::count_if(pool_.begin(), pool_.end(), [](const Ref<GameObject>& c) { return c && c->activeSelf(); }));
 }
 
 float TrafficStarter::NearestCentre(Vector3 p) const {
@@ -154,7 +156,8 @@ bool TrafficStarter::PlaceCar(GameObject* car, int waypoint) {
     auto* driver = car->GetComponent<TrafficCar>();
     const TrafficWaypoint& w = graph->waypoints[static_cast<size_t>(waypoint)];
     if (!driver || w.next.empty()) return false;
-    const int to = w.next[static_cast<size_t>(w.next.size() == 1 ? 0 : Random::Range(0, static_cast<int>(w.next.size())))];
+    const int to =
+        w.next[static_cast<size_t>(w.next.size() == 1 ? 0 : Random::Range(0, static_cast<int>(w.next.size())))];
     Vector3 heading = graph->waypoints[static_cast<size_t>(to)].position - w.position;
     heading.y = 0.f;
     const Quaternion rotation = Quaternion::LookRotation(heading.normalized());
@@ -194,14 +197,16 @@ bool TrafficStarter::TrySpawn(int tries) {
     }
     bool placed = false;
     for (int attempt = 0; attempt < tries && !candidates_.empty(); ++attempt) {
-        auto idle = std::find_if(pool_.begin(), pool_.begin() + std::min<size_t>(pool_.size(), static_cast<size_t>(carCount_)),
-                                 [](const Ref<GameObject>& c) { return c && !c->activeSelf(); });
+        auto idle =
+            std::find_if(pool_.begin(), pool_.begin() + std::min<size_t>(pool_.size(), static_cast<size_t>(carCount_)),
+                         [](const Ref<GameObject>& c) { return c && !c->activeSelf(); });
         if (idle == pool_.begin() + std::min<size_t>(pool_.size(), static_cast<size_t>(carCount_))) break;
         const size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(candidates_.size())));
         const int w = candidates_[pick];
         const Vector3 at = graph->waypoints[static_cast<size_t>(w)].position;
-        const bool clear = std::none_of(obstacles_.begin(), obstacles_.end(),
-                                        [&](const TrafficObstacle& o) { return FlatDistance(o.position, at) < kClearRadius; });
+        const bool clear = std::none_of(obstacles_.begin(), obstacles_.end(), [&](const TrafficObstacle& o) {
+            return FlatDistance(o.position, at) < kClearRadius;
+        });
         if (!clear) continue;
         candidates_.erase(candidates_.begin() + static_cast<std::ptrdiff_t>(pick));
         placed |= PlaceCar(idle->get(), w);
@@ -215,7 +220,8 @@ void TrafficStarter::Upkeep() {
         if (!car || !car->activeSelf()) continue;
         const float d = NearestCentre(car->transform()->position());
         const auto* driver = car->GetComponent<TrafficCar>();
-        const bool stranded = driver && (driver->state == TrafficCarState::Lost || driver->stuckSeconds > kStuckSeconds);
+        const bool stranded =
+            driver && (driver->state == TrafficCarState::Lost || driver->stuckSeconds > kStuckSeconds);
         if (d > run_.remove || (stranded && d > spawnMinDistance)) TakeBack(car);
     }
     SnapshotObstacles();

@@ -34,15 +34,15 @@ public:
     static TrafficStarter* Instance();
 
     // ---- settings (scene values)
-    Ref<TrafficWaypoints> waypoints;                ///< the map's lanes; none: the traffic has no cars
-    std::shared_ptr<TrafficVehiclePool> activePool; ///< the pool the next start makes its cars from
-    Ref<Transform> player;                          ///< the centre: the player's car
-    float addDistance = 40.f;                       ///< metres from a centre within which cars are placed
-    float removeDistance = 50.f;                    ///< metres beyond every centre at which cars go back
-    float spawnMinDistance = 30.f;                  ///< no car appears closer than this to a centre
-    float greenLightDuration = 10.f;                ///< seconds of green (and of each group's turn)
+    Ref<TrafficWaypoints> waypoints;                 ///< the map's lanes; none: the traffic has no cars
+    std::shared_ptr<TrafficVehiclePool> activePool;  ///< the pool the next start makes its cars from
+    Ref<Transform> player;                           ///< the centre: the player's car
+    float addDistance = 40.f;                        ///< metres from a centre within which cars are placed
+    float removeDistance = 50.f;                     ///< metres beyond every centre at which cars go back
+    float spawnMinDistance = 30.f;                   ///< no car appears closer than this to a centre
+    float greenLightDuration = 10.f;                 ///< seconds of green (and of each group's turn)
     float yellowLightDuration = 3.f;
-    float masterVolume = 1.f;                       ///< of the traffic cars' sounds
+    float masterVolume = 1.f;  ///< of the traffic cars' sounds
     /// Cars the scene placed in the traffic (parked police cars): in the way of the driven cars,
     /// and taken out by RemoveVehicle.
     std::vector<Ref<GameObject>> vehicles;

@@ -28,7 +28,8 @@ float PointToSegment(Flat p, Flat a, Flat b) {
 float SegmentToSegment(Flat a, Flat b, Flat c, Flat d) {
     const float d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
     if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0))) return 0.f;
-    return std::min({PointToSegment(a, c, d), PointToSegment(b, c, d), PointToSegment(c, a, b), PointToSegment(d, a, b)});
+    return std::min(
+        {PointToSegment(a, c, d), PointToSegment(b, c, d), PointToSegment(c, a, b), PointToSegment(d, a, b)});
 }
 
 }  // namespace
@@ -46,7 +47,8 @@ int TrafficWaypoints::AddJunction(TrafficIntersection* lights) {
     return static_cast<int>(junctions.size()) - 1;
 }
 
-void TrafficWaypoints::AddApproach(int junction, int entry, TrafficLight* light, const std::vector<std::vector<int>>& ways) {
+void TrafficWaypoints::AddApproach(int junction, int entry, TrafficLight* light,
+                                   const std::vector<std::vector<int>>& ways) {
     TrafficWaypoint& e = waypoints[static_cast<size_t>(entry)];
     e.entry = true;
     e.junction = junction;
@@ -63,7 +65,8 @@ void TrafficWaypoints::AddApproach(int junction, int entry, TrafficLight* light,
             waypoints[static_cast<size_t>(w)].movement = id;
         }
         // Left or right by the turn between the way in and the way out.
-        const Vector3 in = waypoints[static_cast<size_t>(way.front())].position - waypoints[static_cast<size_t>(entry)].position;
+        const Vector3 in =
+            waypoints[static_cast<size_t>(way.front())].position - waypoints[static_cast<size_t>(entry)].position;
         const Vector3 lastFrom = way.size() > 1 ? waypoints[static_cast<size_t>(way[way.size() - 2])].position
                                                 : waypoints[static_cast<size_t>(entry)].position;
         const Vector3 out = waypoints[static_cast<size_t>(way.back())].position - lastFrom;
@@ -93,7 +96,8 @@ void TrafficWaypoints::Prepare() {
             float nearest = 1e9f;
             for (size_t s = 0; s + 1 < paths[i].size(); ++s)
                 for (size_t t = 0; t + 1 < paths[j].size(); ++t)
-                    nearest = std::min(nearest, SegmentToSegment(paths[i][s], paths[i][s + 1], paths[j][t], paths[j][t + 1]));
+                    nearest =
+                        std::min(nearest, SegmentToSegment(paths[i][s], paths[i][s + 1], paths[j][t], paths[j][t + 1]));
             if (nearest < kConflictDistance) {
                 movements[i].conflicts.push_back(static_cast<int>(j));
                 movements[j].conflicts.push_back(static_cast<int>(i));
@@ -115,7 +119,8 @@ void TrafficWaypoints::EnableAll() {
 }
 
 int TrafficWaypoints::enabledCount() const {
-    return static_cast<int>(std::count_if(waypoints.begin(), waypoints.end(), [](const TrafficWaypoint& w) { return w.enabled; }));
+    return static_cast<int>(
+        std::count_if(waypoints.begin(), waypoints.end(), [](const TrafficWaypoint& w) { return w.enabled; }));
 }
 
 }  // namespace engine

@@ -22,22 +22,22 @@ class TrafficIntersection;
 
 struct TrafficWaypoint {
     Vector3 position;
-    std::vector<int> next;       ///< where a car may drive on from here (none: the lane ends)
-    int junction = -1;           ///< on an entry or a movement: its junction
-    int movement = -1;           ///< on a movement's points: the movement
-    bool entry = false;          ///< the stop line of an approach to `junction`
-    Ref<TrafficLight> light;     ///< on an entry: the light that holds cars here (none: give way only)
-    float speedLimit = 0.f;      ///< km/h at this point (a turn); 0: the car's own cruise speed
-    bool spawn = false;          ///< a car may be placed here
-    bool enabled = true;         ///< disabled points take no new cars
+    std::vector<int> next;    ///< where a car may drive on from here (none: the lane ends)
+    int junction = -1;        ///< on an entry or a movement: its junction
+    int movement = -1;        ///< on a movement's points: the movement
+    bool entry = false;       ///< the stop line of an approach to `junction`
+    Ref<TrafficLight> light;  ///< on an entry: the light that holds cars here (none: give way only)
+    float speedLimit = 0.f;   ///< km/h at this point (a turn); 0: the car's own cruise speed
+    bool spawn = false;       ///< a car may be placed here
+    bool enabled = true;      ///< disabled points take no new cars
 };
 
 struct TrafficMovement {
     int junction = -1;
-    int entry = -1;                ///< the entry waypoint it leaves from
-    std::vector<int> waypoints;    ///< its points, in driving order
-    int turn = 0;                  ///< -1 left, 0 straight on, 1 right
-    std::vector<int> conflicts;    ///< movements of the same junction whose paths cross this one
+    int entry = -1;              ///< the entry waypoint it leaves from
+    std::vector<int> waypoints;  ///< its points, in driving order
+    int turn = 0;                ///< -1 left, 0 straight on, 1 right
+    std::vector<int> conflicts;  ///< movements of the same junction whose paths cross this one
 };
 
 class TrafficWaypoints final : public Behaviour {

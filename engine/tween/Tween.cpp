@@ -40,7 +40,10 @@ Runner& TheRunner() {
 }  // namespace
 
 Tween::Tween(Object* target, float duration, std::function<void()> begin, std::function<void(float)> apply)
-    : target_(target ? target->id() : ObjectId{}), duration_(duration), begin_(std::move(begin)), apply_(std::move(apply)) {}
+    : target_(target ? target->id() : ObjectId{}),
+      duration_(duration),
+      begin_(std::move(begin)),
+      apply_(std::move(apply)) {}
 
 void Tween::Finish() {
     dead_ = completed_ = true;
@@ -115,29 +118,38 @@ TweenPtr TweenTo(Object* target, V to, float duration, Get get, Set set) {
     auto from = std::make_shared<V>();
     Ref<Object> ref(target);
     return StartTween(
-        target, duration, [ref, from, get] { if (ref) *from = get(); },
-        [ref, from, to, set](float f) { if (ref) set(*from + (to - *from) * f); });
+        target, duration,
+        [ref, from, get] {
+            if (ref) *from = get();
+        },
+        [ref, from, to, set](float f) {
+            if (ref) set(*from + (to - *from) * f);
+        });
 }
 }  // namespace
 
 TweenPtr DOFillAmount(Image* image, float to, float duration) {
     Ref<Image> r(image);
-    return TweenTo<float>(image, to, duration, [r] { return r->fillAmount(); }, [r](float v) { r->SetFillAmount(v); });
+    return TweenTo<float>(
+        image, to, duration, [r] { return r->fillAmount(); }, [r](float v) { r->SetFillAmount(v); });
 }
 
 TweenPtr DOMove(Transform* t, Vector3 to, float duration) {
     Ref<Transform> r(t);
-    return TweenTo<Vector3>(t, to, duration, [r] { return r->position(); }, [r](Vector3 v) { r->SetPosition(v); });
+    return TweenTo<Vector3>(
+        t, to, duration, [r] { return r->position(); }, [r](Vector3 v) { r->SetPosition(v); });
 }
 
 TweenPtr DOLocalMove(Transform* t, Vector3 to, float duration) {
     Ref<Transform> r(t);
-    return TweenTo<Vector3>(t, to, duration, [r] { return r->localPosition; }, [r](Vector3 v) { r->localPosition = v; });
+    return TweenTo<Vector3>(
+        t, to, duration, [r] { return r->localPosition; }, [r](Vector3 v) { r->localPosition = v; });
 }
 
 TweenPtr DOScale(Transform* t, Vector3 to, float duration) {
     Ref<Transform> r(t);
-    return TweenTo<Vector3>(t, to, duration, [r] { return r->localScale; }, [r](Vector3 v) { r->localScale = v; });
+    return TweenTo<Vector3>(
+        t, to, duration, [r] { return r->localScale; }, [r](Vector3 v) { r->localScale = v; });
 }
 
 TweenPtr DOScale(Transform* t, float to, float duration) { return DOScale(t, Vector3{to, to, to}, duration); }
@@ -183,8 +195,9 @@ TweenPtr DOShakePosition(Transform* t, float duration, float strength, int vibra
     auto tw = StartTween(
         t, duration, [r, base] { *base = r->localPosition; },
         [r, base, strength, vibrato](float f) {
-            r->localPosition = *base + Vector3{ShakeOffset(f, strength, vibrato, 0.f), ShakeOffset(f, strength, vibrato, 0.33f),
-                                               ShakeOffset(f, strength, vibrato, 0.66f)};
+            r->localPosition =
+                *base + Vector3{ShakeOffset(f, strength, vibrato, 0.f), ShakeOffset(f, strength, vibrato, 0.33f),
+                                ShakeOffset(f, strength, vibrato, 0.66f)};
             if (f >= 1.f) r->localPosition = *base;
         });
     tw->SetEase(Ease::Linear);
@@ -207,7 +220,9 @@ TweenPtr DOShakeScale(Transform* t, float duration, float strength, int vibrato)
 
 TweenPtr DOValue(Object* target, float from, float to, float duration, std::function<void(float)> set) {
     Ref<Object> r(target);
-    return StartTween(target, duration, nullptr, [r, from, to, set](float f) { if (r) set(from + (to - from) * f); });
+    return StartTween(target, duration, nullptr, [r, from, to, set](float f) {
+        if (r) set(from + (to - from) * f);
+    });
 }
 
 }  // namespace engine

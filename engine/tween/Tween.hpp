@@ -20,11 +20,23 @@ public:
     /// `apply` gets the eased fraction 0..1; `begin` runs once when the delay is over (captures start values).
     Tween(Object* target, float duration, std::function<void()> begin, std::function<void(float)> apply);
 
-    Tween* SetEase(Ease e) { ease_ = e; return this; }
-    Tween* SetDelay(float seconds) { delay_ = seconds; return this; }
+    Tween* SetEase(Ease e) {
+        ease_ = e;
+        return this;
+    }
+    Tween* SetDelay(float seconds) {
+        delay_ = seconds;
+        return this;
+    }
     /// True: runs on real time, so it goes on while the game is paused.
-    Tween* SetUpdate(bool unscaledTime) { unscaled_ = unscaledTime; return this; }
-    Tween* OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return this; }
+    Tween* SetUpdate(bool unscaledTime) {
+        unscaled_ = unscaledTime;
+        return this;
+    }
+    Tween* OnComplete(std::function<void()> fn) {
+        onComplete_ = std::move(fn);
+        return this;
+    }
     /// Stops it; with complete, jumps to the end and calls the completion first.
     void Kill(bool complete = false);
     bool IsActive() const { return !dead_; }

@@ -58,8 +58,12 @@ void Dispatch() {
         s.last = p.position;
         GameObject* go = p.target.get();
         switch (p.kind) {
-            case Kind::Down: Tell<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(e); }); break;
-            case Kind::Drag: Tell<IDragHandler>(go, [&](IDragHandler& h) { h.OnDrag(e); }); break;
+            case Kind::Down:
+                Tell<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+                break;
+            case Kind::Drag:
+                Tell<IDragHandler>(go, [&](IDragHandler& h) { h.OnDrag(e); });
+                break;
             case Kind::Up:
                 Tell<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
                 break;
@@ -81,8 +85,7 @@ void EnsureHook() {
 
 GameObject* EventSystem::PressTarget(GameObject* go) {
     for (GameObject* g = go; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
-        if (g->activeInHierarchy() && (TakesPointer<IPointerDownHandler>(g) || TakesPointer<IDragHandler>(g)))
-            return g;
+        if (g->activeInHierarchy() && (TakesPointer<IPointerDownHandler>(g) || TakesPointer<IDragHandler>(g))) return g;
     return nullptr;
 }
 

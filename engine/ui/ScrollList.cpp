@@ -46,7 +46,8 @@ float ListAdapterCore::PositionOf(int itemIndex, float offset, float pivot) cons
     return Mathf::Clamp(itemPoint - offset * p.viewportSize, 0.f, MaxPosition());
 }
 
-void ListAdapterCore::ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart, float normalizedPositionOfItemPivotToUse) {
+void ListAdapterCore::ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart,
+                               float normalizedPositionOfItemPivotToUse) {
     animating_ = false;
     velocity_ = 0.f;
     SetPosition(PositionOf(itemIndex, normalizedOffsetFromViewportStart, normalizedPositionOfItemPivotToUse));

@@ -22,12 +22,12 @@ namespace engine {
 
 /// What every list is set up with in the scene.
 struct BaseParams {
-    Ref<GameObject> ItemPrefab;  ///< card template (copied for each card; may be an inactive scene object)
-    Ref<Transform> Content;      ///< parent of the cards
-    Ref<Scrollbar> scrollbar;    ///< optional: shows the position, and moving it scrolls
-    float itemSize = 200.f;      ///< pixels along the scroll axis
-    float spacing = 0.f;         ///< pixels between two cards
-    float viewportSize = 800.f;  ///< pixels of the visible window
+    Ref<GameObject> ItemPrefab;       ///< card template (copied for each card; may be an inactive scene object)
+    Ref<Transform> Content;           ///< parent of the cards
+    Ref<Scrollbar> scrollbar;         ///< optional: shows the position, and moving it scrolls
+    float itemSize = 200.f;           ///< pixels along the scroll axis
+    float spacing = 0.f;              ///< pixels between two cards
+    float viewportSize = 800.f;       ///< pixels of the visible window
     float decelerationRate = 0.135f;  ///< share of a fling's speed left after one second
     std::string itemName = "Item";
 };
@@ -67,7 +67,8 @@ public:
     void ResetItems(int count, bool keepVelocity = false);
     /// Jumps so that the point `normalizedPositionOfItemPivotToUse` (0 start, 1 end) of the item
     /// sits at `normalizedOffsetFromViewportStart` of the viewport, as far as the list allows.
-    void ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart = 0.f, float normalizedPositionOfItemPivotToUse = 0.f);
+    void ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart = 0.f,
+                  float normalizedPositionOfItemPivotToUse = 0.f);
     /// The same over `duration` seconds of real time, eased at both ends. While another smooth
     /// scroll runs it is refused (false) unless `overrideCurrentScrollingAnimation`.
     bool SmoothScrollTo(int itemIndex, float duration, float normalizedOffsetFromViewportStart = 0.f,
@@ -142,7 +143,9 @@ protected:
 
     const BaseParams& BaseParameters() const override { return Parameters; }
     BaseItemViewsHolder* CreateViewsHolderBase(int itemIndex) override { return CreateViewsHolder(itemIndex); }
-    void UpdateViewsHolderBase(BaseItemViewsHolder& vh) override { UpdateViewsHolder(static_cast<TItemViewsHolder&>(vh)); }
+    void UpdateViewsHolderBase(BaseItemViewsHolder& vh) override {
+        UpdateViewsHolder(static_cast<TItemViewsHolder&>(vh));
+    }
 };
 
 /// The items of a list, which tells its adapter whenever they change.

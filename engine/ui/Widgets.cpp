@@ -15,7 +15,8 @@ bool IsVisible(const Behaviour* w) {
 bool IsReachable(const Behaviour* w) {
     if (!IsVisible(w)) return false;
     for (Transform* t = w->transform(); t; t = t->parent())
-        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled() && (!g->interactable || !g->blocksRaycasts))
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>();
+            g && g->enabled() && (!g->interactable || !g->blocksRaycasts))
             return false;
     return true;
 }

@@ -129,7 +129,8 @@ public:
     void AddOptions(const std::vector<OptionData>& more) { options.insert(options.end(), more.begin(), more.end()); }
     /// The option shown, or null when there is none.
     const OptionData* selected() const {
-        return value_ >= 0 && static_cast<size_t>(value_) < options.size() ? &options[static_cast<size_t>(value_)] : nullptr;
+        return value_ >= 0 && static_cast<size_t>(value_) < options.size() ? &options[static_cast<size_t>(value_)]
+                                                                           : nullptr;
     }
     Event<int> onValueChanged;
     int value() const { return value_; }

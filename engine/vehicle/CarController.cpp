@@ -200,7 +200,8 @@ void CarController::EnsureVehicle() {
     float weight = rb->mass() * 9.81f;
     for (int i = 0; i < 4; ++i) {
         Transform* w = models[i]->get();
-        Vector3 centre = w ? transform()->InverseTransformPoint(w->position()) : defaultWheelPositions[static_cast<size_t>(i)];
+        Vector3 centre =
+            w ? transform()->InverseTransformPoint(w->position()) : defaultWheelPositions[static_cast<size_t>(i)];
         // The ray starts a spring length above the wheel centre at rest.
         Vector3 connection = centre + Vector3::up() * suspensionDistance;
         btWheelInfo& wi = st->vehicle->addWheel(bt::ToBt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
@@ -245,7 +246,7 @@ void CarController::Drive(float) {
     float perWheel = brakeForce * 0.25f * dt;
     float brake = brakePedal * perWheel;
     if (drive <= 0.f) {
-        brake = std::max(brake, perWheel * 0.03f);                      // rolling resistance
+        brake = std::max(brake, perWheel * 0.03f);                           // rolling resistance
         if (std::fabs(fwd) < 2.f) brake = std::max(brake, perWheel * 0.6f);  // a slow car comes to rest
     }
     float handbrake = Mathf::Clamp01(handbrakeInput) * perWheel * 1.5f;
@@ -267,7 +268,8 @@ void CarController::Drive(float) {
     v.setSteeringValue(steer, kFL);
     v.setSteeringValue(steer, kFR);
 
-    const BehaviorPreset& p = VehicleSettings::Preset(behaviorPreset < 0 ? VehicleSettings::behaviorSelectedIndex : behaviorPreset);
+    const BehaviorPreset& p =
+        VehicleSettings::Preset(behaviorPreset < 0 ? VehicleSettings::behaviorSelectedIndex : behaviorPreset);
     float rear = Mathf::Lerp(p.rearFrictionSlip, p.handbrakeRearSlip, handbrakeInput);
     v.getWheelInfo(kFL).m_frictionSlip = p.frontFrictionSlip;
     v.getWheelInfo(kFR).m_frictionSlip = p.frontFrictionSlip;
@@ -288,7 +290,8 @@ void CarController::SetBehaviorPreset(int index) {
 void CarController::ApplyBehaviorPreset(int index) {
     behaviorPreset = index < 0 ? -1 : Mathf::Clamp(index, 0, VehicleSettings::presetCount() - 1);
     if (!state_.ptr) return;
-    const BehaviorPreset& p = VehicleSettings::Preset(behaviorPreset < 0 ? VehicleSettings::behaviorSelectedIndex : behaviorPreset);
+    const BehaviorPreset& p =
+        VehicleSettings::Preset(behaviorPreset < 0 ? VehicleSettings::behaviorSelectedIndex : behaviorPreset);
     btRaycastVehicle& v = *state_.ptr->vehicle;
     for (int i = 0; i < v.getNumWheels(); ++i)
         v.getWheelInfo(i).m_frictionSlip = i < 2 ? p.frontFrictionSlip : p.rearFrictionSlip;
@@ -305,8 +308,8 @@ void CarController::SetWheelRadius(float radius) {
 void CarController::ChangeWheels(const GameObject* wheelModel, bool applyRadius) {
     if (!wheelModel) return;
     float radius = -1.f;
-    for (Ref<Transform>* slot : {&FrontLeftWheelTransform, &FrontRightWheelTransform, &RearLeftWheelTransform,
-                                 &RearRightWheelTransform}) {
+    for (Ref<Transform>* slot :
+         {&FrontLeftWheelTransform, &FrontRightWheelTransform, &RearLeftWheelTransform, &RearRightWheelTransform}) {
         Transform* pivot = slot->get();
         if (!pivot) continue;
         for (Transform* old : pivot->children()) Destroy(old->gameObject());

@@ -22,7 +22,9 @@ namespace engine {
 class Rigidbody;
 class Transform;
 class GameObject;
-namespace detail { struct VehicleState; }
+namespace detail {
+struct VehicleState;
+}
 
 enum class IndicatorsOn { Off = 0, Right = 1, Left = 2, All = 3 };
 enum class WheelDrive { FWD, RWD, AWD };
@@ -35,9 +37,9 @@ public:
     ENGINE_COMPONENT(CarController)
 
     // ---- control ----
-    bool canControl = true;          ///< the player's inputs drive the car
+    bool canControl = true;  ///< the player's inputs drive the car
     bool engineRunning = true;
-    bool externalController = false; ///< the input fields are set from outside (ghost, network)
+    bool externalController = false;  ///< the input fields are set from outside (ghost, network)
 
     // ---- driver inputs (what a ghost records and replays) ----
     float throttleInput = 0.f;   ///< 0..1
@@ -49,15 +51,15 @@ public:
     float fuelInput = 1.f;       ///< 0..1: no fuel, no drive
     int direction = 1;           ///< 1 forward, -1 reverse
     bool canGoReverseNow = false;
-    int currentGear = 0;         ///< 0-based forward gear
+    int currentGear = 0;  ///< 0-based forward gear
     bool changingGear = false;
     IndicatorsOn indicatorsOn = IndicatorsOn::Off;
     bool lowBeamHeadLightsOn = false;
     bool highBeamHeadLightsOn = false;
-    bool NGear = false;          ///< neutral: the engine drives no wheel
+    bool NGear = false;  ///< neutral: the engine drives no wheel
 
     // ---- read-outs ----
-    float speed = 0.f;           ///< km/h over the ground, always >= 0; refreshed each step and frame
+    float speed = 0.f;  ///< km/h over the ground, always >= 0; refreshed each step and frame
     float engineRPM = 0.f;
 
     // ---- set-up (a car model sets these before it is spawned) ----
@@ -71,14 +73,14 @@ public:
     float suspensionStiffness = 30.f;
     float suspensionDamping = 5.f;
     WheelDrive wheelTypeChoise = WheelDrive::RWD;
-    float maxspeed = 60.f;            ///< km/h forward
-    float maxReverseSpeed = 15.f;     ///< km/h
-    float engineForce = 4500.f;       ///< N at the driven wheels together, from standstill
-    float brakeForce = 14000.f;       ///< N at all wheels together
-    float steerAngle = 38.f;          ///< degrees at full lock
+    float maxspeed = 60.f;         ///< km/h forward
+    float maxReverseSpeed = 15.f;  ///< km/h
+    float engineForce = 4500.f;    ///< N at the driven wheels together, from standstill
+    float brakeForce = 14000.f;    ///< N at all wheels together
+    float steerAngle = 38.f;       ///< degrees at full lock
     int totalGears = 5;
-    float gearShiftingDelay = 0.2f;   ///< seconds with the clutch open during a shift
-    int behaviorPreset = -1;          ///< preset this car drives with; -1: the kit's selected one
+    float gearShiftingDelay = 0.2f;  ///< seconds with the clutch open during a shift
+    int behaviorPreset = -1;         ///< preset this car drives with; -1: the kit's selected one
 
     // ---- operations ----
     void StartEngine() { engineRunning = true; }

@@ -34,8 +34,8 @@ void MobileControls::ReadButtons(float dt) {
     else if (Held(gradualGasButton)) m.throttle = std::min(1.f, m.throttle + gradualGasRate * dt);
     else m.throttle = 0.f;
     m.brake = Held(brakeButton) ? 1.f : 0.f;
-    const SteeringWheel* wheel = steeringWheel && steeringWheel->activeInHierarchy()
-                                     ? steeringWheel->GetComponent<SteeringWheel>() : nullptr;
+    const SteeringWheel* wheel =
+        steeringWheel && steeringWheel->activeInHierarchy() ? steeringWheel->GetComponent<SteeringWheel>() : nullptr;
     m.steer = wheel ? wheel->steerInput() : (Held(rightButton) ? 1.f : 0.f) - (Held(leftButton) ? 1.f : 0.f);
 }
 

@@ -18,10 +18,10 @@ public:
     Ref<GameObject> gradualGasButton;  ///< gas that rises while held
     Ref<GameObject> gasButton;         ///< plain gas: full while held
     Ref<GameObject> brakeButton;
-    Ref<GameObject> steeringArrows;    ///< left and right buttons
+    Ref<GameObject> steeringArrows;  ///< left and right buttons
     Ref<GameObject> leftButton, rightButton;
     Ref<GameObject> steeringWheel;
-    float gradualGasRate = 2.f;        ///< throttle per second while the gradual gas is held
+    float gradualGasRate = 2.f;  ///< throttle per second while the gradual gas is held
 
     void Awake() override;
     void OnEnable() override { ApplySteering(); }

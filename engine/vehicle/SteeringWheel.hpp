@@ -10,7 +10,10 @@
 
 namespace engine {
 
-class SteeringWheel final : public Behaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler,
+class SteeringWheel final : public Behaviour,
+                            public IPointerDownHandler,
+                            public IDragHandler,
+                            public IPointerUpHandler,
                             public Inspectable {
 public:
     ENGINE_COMPONENT(SteeringWheel)

@@ -14,9 +14,9 @@ void VehicleCamera::SetTarget(CarController* car) {
 }
 
 void VehicleCamera::ChangeCamera() {
-    cameraMode = cameraMode == CameraMode::TPS ? CameraMode::FPS
-               : cameraMode == CameraMode::FPS ? CameraMode::TOP
-                                               : CameraMode::TPS;
+    cameraMode = cameraMode == CameraMode::TPS   ? CameraMode::FPS
+                 : cameraMode == CameraMode::FPS ? CameraMode::TOP
+                                                 : CameraMode::TPS;
 }
 
 bool VehicleCamera::Desired(Vector3& pos, Quaternion& rot) const {

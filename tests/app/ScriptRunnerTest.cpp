@@ -9,9 +9,9 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/PointerEvents.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/ui/ColorPicker.hpp"
+#include "engine/ui/PointerEvents.hpp"
 #include "scenes/UiBuild.hpp"
 
 using namespace engine;
@@ -31,11 +31,15 @@ struct Fixture {
                         GameObject::Create("Fade", c->transform())->AddComponent<CanvasGroup>()->alpha = 0.f;
                     }}}};
     std::ostringstream out, err;
-    ScriptRunner runner{engine, out, err, {[this](const std::string& k, bool d) {
-                                               keys.push_back(k + (d ? "+" : "-"));
-                                               return Input::SetKey(k, d);
-                                           },
-                                           {}, {}}};
+    ScriptRunner runner{engine,
+                        out,
+                        err,
+                        {[this](const std::string& k, bool d) {
+                             keys.push_back(k + (d ? "+" : "-"));
+                             return Input::SetKey(k, d);
+                         },
+                         {},
+                         {}}};
     Fixture() { engine.Boot(0); }
     /// Runs `script`; `out` and `err` hold what this run printed.
     int Run(const std::string& script) {
@@ -106,22 +110,23 @@ TEST(ScriptRunner, TypedCommandsGoOnAfterABadLine) {
 }
 
 TEST(ScriptRunner, BadLinesStopWithFileLineAndReason) {
-    struct Case { const char* script; const char* message; };
-    for (const Case& c : {Case{"frames 1\njump 3\n", "t.qms:2: unknown command \"jump\""},
-                          Case{"frames\n", "t.qms:1: usage: frames N"},
-                          Case{"frames -3\n", "t.qms:1: frames wants a whole number"},
-                          Case{"seconds x\n", "t.qms:1: seconds wants a number"},
-                          Case{"click Canvas/Nope\n", "t.qms:1: no active object at \"Canvas/Nope\""},
-                          Case{"expect Canvas/Hidden SECRET\n", "t.qms:1: no active object"},
-                          Case{"click Canvas/Title\n", "is not a button"},
-                          Case{"key sideways A\n", "key wants down or up"},
-                          Case{"key down Nokey\n", "no key is called \"Nokey\""},
-                          Case{"touch up Canvas/Title\n", "usage: touch down [PATH] | touch up"},
-                          Case{"touch down Canvas/Title\n", "is not a button"},
-                          Case{"drag 0.5\n", "drag needs a finger down"},
-                          Case{"touch down\ndrag 1.5\n", "t.qms:2: drag wants a fraction"},
-                          Case{"slide Canvas/Title 1\n", "is not a slider or a scrollbar"},
-                          Case{"show \"open\n", "a quote is not closed"}}) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"frames 1\njump 3\n", "t.qms:2: unknown command \"jump\""}, Case{"frames\n", "t.qms:1: usage: frames N"},
+          Case{"frames -3\n", "t.qms:1: frames wants a whole number"},
+          Case{"seconds x\n", "t.qms:1: seconds wants a number"},
+          Case{"click Canvas/Nope\n", "t.qms:1: no active object at \"Canvas/Nope\""},
+          Case{"expect Canvas/Hidden SECRET\n", "t.qms:1: no active object"},
+          Case{"click Canvas/Title\n", "is not a button"}, Case{"key sideways A\n", "key wants down or up"},
+          Case{"key down Nokey\n", "no key is called \"Nokey\""},
+          Case{"touch up Canvas/Title\n", "usage: touch down [PATH] | touch up"},
+          Case{"touch down Canvas/Title\n", "is not a button"}, Case{"drag 0.5\n", "drag needs a finger down"},
+          Case{"touch down\ndrag 1.5\n", "t.qms:2: drag wants a fraction"},
+          Case{"slide Canvas/Title 1\n", "is not a slider or a scrollbar"},
+          Case{"show \"open\n", "a quote is not closed"}}) {
         Fixture f;
         EXPECT_EQ(f.Run(c.script), runner::kBadScript) << c.script;
         EXPECT_NE(f.err.str().find(c.message), std::string::npos) << f.err.str();
@@ -146,9 +151,10 @@ TEST(ScriptRunner, TypeFillsAFieldAndHiddenPassesOnlyWhenNothingShows) {
         const char* line;
         int code;
     };
-    for (const Case c : {Case{"hidden Canvas/Title\n", runner::kFailed}, Case{"hidden Canvas\n", runner::kFailed},
-                         Case{"type Canvas/Frozen x\n", runner::kFailed}, Case{"type Canvas/Title x\n", runner::kBadScript},
-                         Case{"type Canvas/Name\n", runner::kBadScript}}) {
+    for (const Case c :
+         {Case{"hidden Canvas/Title\n", runner::kFailed}, Case{"hidden Canvas\n", runner::kFailed},
+          Case{"type Canvas/Frozen x\n", runner::kFailed}, Case{"type Canvas/Title x\n", runner::kBadScript},
+          Case{"type Canvas/Name\n", runner::kBadScript}}) {
         EXPECT_EQ(f.Run(c.line), c.code) << c.line << f.err.str();
     }
 }
@@ -159,7 +165,9 @@ namespace {
 struct Pad : Behaviour, IPointerDownHandler, IDragHandler, IPointerUpHandler {
     ENGINE_COMPONENT(Pad)
     std::vector<std::string>* log = nullptr;
-    void OnPointerDown(const PointerEventData& e) override { log->push_back("down " + std::to_string(int(e.position.x))); }
+    void OnPointerDown(const PointerEventData& e) override {
+        log->push_back("down " + std::to_string(int(e.position.x)));
+    }
     void OnDrag(const PointerEventData& e) override { log->push_back("drag " + std::to_string(int(e.delta.x))); }
     void OnPointerUp(const PointerEventData&) override { log->push_back("up"); }
 };
@@ -182,7 +190,8 @@ TEST(ScriptRunner, SlideSetsSlidersAndScrollbarsAndDragMovesAFingerOnAnArea) {
     EXPECT_FLOAT_EQ(volume->value(), 0.25f);
     EXPECT_FLOAT_EQ(bar->value(), 1.f) << "a scrollbar stops at its end";
     const int middle = Screen::width / 2, quarter = Screen::width / 4;
-    EXPECT_EQ(log, (std::vector<std::string>{"down " + std::to_string(middle), "drag " + std::to_string(quarter), "up"}))
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"down " + std::to_string(middle), "drag " + std::to_string(quarter), "up"}))
         << "a press on a child reaches the area that takes it";
     volume->interactable = false;
     EXPECT_EQ(f.Run("slide Canvas/Volume 1\n"), runner::kFailed);
@@ -209,9 +218,10 @@ TEST(ScriptRunner, PickSetsAColourPickerAndShowReadsPickersAnd3DTexts) {
         const char* line;
         int code;
     };
-    for (const Case c : {Case{"pick Canvas/Picker 1 0\n", runner::kBadScript}, Case{"pick Canvas/Picker 1 0 2\n", runner::kBadScript},
-                         Case{"pick Canvas/Picker 1 0 x 1\n", runner::kBadScript}, Case{"pick Canvas/Title 1 0 0\n", runner::kBadScript},
-                         Case{"pick Canvas/Frozen 1 0 0\n", runner::kFailed}}) {
+    for (const Case c :
+         {Case{"pick Canvas/Picker 1 0\n", runner::kBadScript}, Case{"pick Canvas/Picker 1 0 2\n", runner::kBadScript},
+          Case{"pick Canvas/Picker 1 0 x 1\n", runner::kBadScript},
+          Case{"pick Canvas/Title 1 0 0\n", runner::kBadScript}, Case{"pick Canvas/Frozen 1 0 0\n", runner::kFailed}}) {
         EXPECT_EQ(f.Run(c.line), c.code) << c.line << f.err.str();
     }
     EXPECT_EQ(picks, 1);
@@ -252,8 +262,9 @@ TEST(ScriptRunner, HelpListsEveryCommandOnALineAndTellsTheUsageOfOne) {
     std::vector<std::string> listed;
     for (std::string line; std::getline(lines, line);) listed.push_back(line);
     for (const runner::CommandInfo& c : runner::Commands()) {
-        const auto line = std::find_if(listed.begin(), listed.end(),
-                                       [&](const std::string& l) { return l.rfind("  " + std::string(c.usage) + " ", 0) == 0; });
+        const auto line = std::find_if(listed.begin(), listed.end(), [&](const std::string& l) {
+            return l.rfind("  " + std::string(c.usage) + " ", 0) == 0;
+        });
         ASSERT_NE(line, listed.end()) << c.name << "\n" << f.out.str();
         EXPECT_NE(line->find(c.help), std::string::npos) << *line;
     }
@@ -291,8 +302,10 @@ TEST(ScriptRunner, HoldPressesKeysForTheirGameTimeAndTheNextLineRunsAtOnce) {
     EXPECT_EQ(watch.up, 30);
     EXPECT_EQ(watch.left, 15);
     // A key let go by hand ends its hold; holding a held key again starts its time anew.
-    EXPECT_EQ(f.Run("hold UpArrow 1\nframes 10\nkey up UpArrow\nhold LeftArrow 1\nframes 10\nhold LeftArrow 0.5\nframes 60\n"),
-              runner::kOk);
+    EXPECT_EQ(
+        f.Run(
+            "hold UpArrow 1\nframes 10\nkey up UpArrow\nhold LeftArrow 1\nframes 10\nhold LeftArrow 0.5\nframes 60\n"),
+        runner::kOk);
     EXPECT_EQ(watch.up, 40);
     EXPECT_EQ(watch.left, 15 + 10 + 30);
     for (const char* bad : {"hold UpArrow -1\n", "hold UpArrow soon\n", "hold Nokey 1\n", "hold UpArrow 100000\n"})
@@ -328,12 +341,13 @@ TEST(ScriptRunner, CompletionOffersWhatTheUsageNamesAtThatPlace) {
         const char* partial;
         Words offered;
     };
-    for (const Case& c : {Case{{}, "h", {"hold", "hidden", "help"}}, Case{{}, "", {}}, Case{{"key"}, "", {"down", "up"}},
-                          Case{{"key", "down"}, "Up", {"UpArrow"}}, Case{{"hold"}, "Left", {"LeftArrow", "LeftShift", "LeftControl"}},
-                          Case{{"hold", "W"}, "", {}}, Case{{"click"}, "Canvas/P", {"Canvas/Play Button"}},
-                          Case{{"touch"}, "", {"down", "up"}}, Case{{"touch", "down"}, "Canvas/L", {"Canvas/Locked"}},
-                          Case{{"touch", "up"}, "", {}}, Case{{"show"}, "", {"map"}}, Case{{"help"}, "q", {"quit"}},
-                          Case{{"type", "Canvas/Name"}, "", {}}, Case{{"jump"}, "", {}}}) {
+    for (const Case& c :
+         {Case{{}, "h", {"hold", "hidden", "help"}}, Case{{}, "", {}}, Case{{"key"}, "", {"down", "up"}},
+          Case{{"key", "down"}, "Up", {"UpArrow"}}, Case{{"hold"}, "Left", {"LeftArrow", "LeftShift", "LeftControl"}},
+          Case{{"hold", "W"}, "", {}}, Case{{"click"}, "Canvas/P", {"Canvas/Play Button"}},
+          Case{{"touch"}, "", {"down", "up"}}, Case{{"touch", "down"}, "Canvas/L", {"Canvas/Locked"}},
+          Case{{"touch", "up"}, "", {}}, Case{{"show"}, "", {"map"}}, Case{{"help"}, "q", {"quit"}},
+          Case{{"type", "Canvas/Name"}, "", {}}, Case{{"jump"}, "", {}}}) {
         Words got = runner::Completions(c.before, c.partial, paths);
         if (c.before.empty() && std::string(c.partial).empty()) EXPECT_EQ(got.size(), runner::Commands().size());
         else EXPECT_EQ(got, c.offered) << (c.before.empty() ? "" : c.before[0]) << " " << c.partial;

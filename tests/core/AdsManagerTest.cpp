@@ -29,7 +29,10 @@ protected:
 
 TEST_F(AdsManagerTest, PacedInterstitialShowsOnEverySecondCall) {
     Ready();
-    struct Call { int shown; int counter; };
+    struct Call {
+        int shown;
+        int counter;
+    };
     const Call calls[] = {{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("call " + std::to_string(i + 1));
@@ -139,7 +142,10 @@ TEST_F(AdsManagerTest, AnEarnedRewardFromAnotherThreadIsPaidOnTheMainThread) {
 }
 
 TEST_F(AdsManagerTest, AfterAnUnpaidRewardedAdTheNextRequestStillWorks) {
-    struct Case { const char* name; bool AdsSettings::*failure; };
+    struct Case {
+        const char* name;
+        bool AdsSettings::*failure;
+    };
     const Case cases[] = {{"failed to load", &AdsSettings::failLoads},
                           {"failed to show", &AdsSettings::failShows},
                           {"closed without reward", &AdsSettings::closeWithoutReward}};
@@ -193,7 +199,11 @@ TEST_F(AdsManagerTest, ANewBannerReplacesTheOldOne) {
 }
 
 TEST_F(AdsManagerTest, ConsentOneAsksEveryRequestForNonPersonalisedAds) {
-    struct Case { bool stored; int value; bool npa; };
+    struct Case {
+        bool stored;
+        int value;
+        bool npa;
+    };
     for (Case c : {Case{false, 0, false}, Case{true, 0, false}, Case{true, 1, true}, Case{true, 2, false}}) {
         SCOPED_TRACE(c.stored ? "consent " + std::to_string(c.value) : "no consent key");
         engine_.reset();

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ServicesFixture.hpp"
@@ -47,13 +47,13 @@ TEST_F(AnalyticsNotificationTest, EventsCarryTheLevelIdAndMultiplayerNone) {
     AnalyticsManager::Instance->LevelCompleted(PrefKeys::currentLevel.Get());
     AnalyticsManager::Instance->MultiplayerStart();
     EXPECT_EQ(EventLines(), (std::vector<std::string>{R"({"name":"LevelStarted","params":{"ID":0}})",
-                                                       R"({"name":"LevelCompleted","params":{"ID":7}})",
-                                                       R"({"name":"Multiplayer"})"}));
+                                                      R"({"name":"LevelCompleted","params":{"ID":7}})",
+                                                      R"({"name":"Multiplayer"})"}));
 }
 
 TEST_F(AnalyticsNotificationTest, TheDependencyCheckEndsOnTheMainThread) {
     Boot();
-    E().Step(dt);  // starts the check
+    E().Step(dt);                                               // starts the check
     std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the worker has finished by now
     EXPECT_EQ(AnalyticsManager::Instance->app, nullptr) << "the result waits for the main thread";
     E().Step(dt);

@@ -54,7 +54,9 @@ TEST_F(MusicControllerTest, EffectsPlayOnlyWithSoundOn) {
 }
 
 TEST_F(MusicControllerTest, DelayedSoundsStartAfterATenthOfASecondEvenWhilePaused) {
-    struct Case { float timeScale; };
+    struct Case {
+        float timeScale;
+    };
     for (Case c : {Case{1.f}, Case{0.f}}) {
         SCOPED_TRACE(c.timeScale);
         AudioLog::Clear();
@@ -168,7 +170,10 @@ TEST_F(MusicControllerTest, SetVolumeStoresThePreferenceAndTheMasterVolume) {
 }
 
 TEST_F(MusicControllerTest, TheStoredVolumeIsTheMasterVolumeFromTheStart) {
-    struct Case { bool stored; float value, master; };
+    struct Case {
+        bool stored;
+        float value, master;
+    };
     for (Case c : {Case{true, 0.2f, 0.2f}, Case{true, 7.f, 1.f}, Case{false, 0.f, 1.f}}) {
         SCOPED_TRACE(c.stored ? std::to_string(c.value) : "nothing stored");
         engine_.reset();

@@ -34,7 +34,7 @@ TEST_F(PlayerProfileOps, ExperienceRanksUpOncePastAThousand) {
         int exp, gain, expAfter, levelAfter;
     };
     const Case cases[] = {
-        {900, 100, 1000, 1},   // 1000 itself keeps the rank
+        {900, 100, 1000, 1},  // 1000 itself keeps the rank
         {900, 101, 1, 2},
         {1000, 1200, 1200, 2},  // one rank-up per call, the rest is kept
         {0, 0, 0, 1},
@@ -201,7 +201,8 @@ TEST_F(PlayerProfileOps, AChangeThatCannotBeSavedIsTakenBackWhole) {
         {"a failed park", 0, [] { return P::FailedPark(); }},
         {"a completed level", 0, [] { return P::LevelCompleted(); }},
         {"the park accuracy", 0, [] { return P::SumParkPercent(40); }},
-        {"a record changed, a car added and one removed, with saves inside", 0, [] {
+        {"a record changed, a car added and one removed, with saves inside", 0,
+         [] {
              return P::Change([] {
                  P::CarCustomizationData.at(1)->OwnedSpoilers.push_back(3);
                  P::Save();

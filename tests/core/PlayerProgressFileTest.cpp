@@ -269,7 +269,8 @@ TEST_F(ProgressFile, OnlyARegularFileOfAProfilesSizeIsRead) {
     const Case cases[] = {
         {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
         {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
-        {"a file beyond the size cap", [](const std::string& path) {
+        {"a file beyond the size cap",
+         [](const std::string& path) {
              WriteProgress(ProgressFixture("two-cars.bin"));
              ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(PlayerProgressFile::kMaxBytes + 1)), 0);
          }},
@@ -329,7 +330,8 @@ TEST_F(ProgressFile, SavesOnAFullDiskLeaveOnlyTheLastGoodFileAndItsBackup) {
     }
     engine::SimulateFullDisk(false);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"PlayerProgress.bin", "PlayerProgress.bin.bak"}));
     EXPECT_EQ(engine::ReadFile(P::FilePath()).value_or(""), good);

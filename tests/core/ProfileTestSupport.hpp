@@ -44,9 +44,8 @@ inline void ResetProfile() {
 /// The profile's fields as one value, to compare whole profiles.
 inline PlayerProgressFile::Values ProfileNow() {
     using P = PlayerProfile;
-    return {P::CompletedLevels, P::PlayerCoins, P::GameProgress, P::LastTires, P::CarCustomizationData,
-            P::Exp, P::Level, P::ParkPercent, P::SuccessParks, P::FaildParks, P::CompletedLevelsTotal,
-            P::ShowAds};
+    return {P::CompletedLevels, P::PlayerCoins, P::GameProgress, P::LastTires,  P::CarCustomizationData, P::Exp,
+            P::Level,           P::ParkPercent, P::SuccessParks, P::FaildParks, P::CompletedLevelsTotal, P::ShowAds};
 }
 
 /// The values that a fixture's JSON twin lists.
@@ -138,9 +137,7 @@ inline void SetProfile(const PlayerProgressFile::Values& v) {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetProfile();
-    }
+    void SetUp() override { ResetProfile(); }
     void TearDown() override {
         engine::FailNextAtomicWriteAfter(-1);
         engine::SimulateFullDisk(false);

@@ -34,18 +34,17 @@ protected:
         engine::Haptics::Clear();
         engine::AudioListener::volume = 1.f;
     }
-    void TearDown() override {
-        engine_.reset();
-    }
+    void TearDown() override { engine_.reset(); }
 
     /// Boots an engine whose first scene holds the services (built `copies` times).
     void Boot(int copies = 1) {
-        engine_ = std::make_unique<engine::Engine>(std::vector<engine::SceneInfo>{
-            {"ScreenLoader",
-             [copies](engine::Scene&) {
-                 for (int i = 0; i < copies; ++i) scenes::BuildPersistentServices();
-             }},
-            {"GarageScene", nullptr}});
+        engine_ =
+            std::make_unique<engine::Engine>(std::vector<engine::SceneInfo>{{"ScreenLoader",
+                                                                             [copies](engine::Scene&) {
+                                                                                 for (int i = 0; i < copies; ++i)
+                                                                                     scenes::BuildPersistentServices();
+                                                                             }},
+                                                                            {"GarageScene", nullptr}});
         engine_->Boot(0);
     }
 

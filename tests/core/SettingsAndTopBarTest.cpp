@@ -29,27 +29,28 @@ class SettingsTest : public ProfileTest {
 protected:
     // A scene with the settings panel and, when asked, the kit's on-screen controls.
     void Boot(bool withControls, bool withMusic = false) {
-        engine_ = std::make_unique<Engine>(std::vector<SceneInfo>{{"Drive", [this, withControls, withMusic](Scene&) {
-            if (withMusic) scenes::BuildPersistentServices();
-            GameObject* canvas = ui::Canvas("Canvas");
-            auto* s = canvas->AddComponent<SettingsManager>();
-            s->Gradual = ui::PushButton(canvas->transform(), "Gradual", "GRADUAL");
-            s->Normal = ui::PushButton(canvas->transform(), "Normal", "NORMAL");
-            s->Arrows = ui::PushButton(canvas->transform(), "Arrows", "ARROWS");
-            s->Steering = ui::PushButton(canvas->transform(), "Steering", "WHEEL");
-            auto* slider = GameObject::Create("Volume", canvas->transform())->AddComponent<Slider>();
-            slider->onValueChanged.AddListener([s](float) { s->SetVolume(); });
-            s->Volume = slider;
-            scene_.settings = s;
-            if (!withControls) return;
-            GameObject* go = GameObject::Create("Controls");
-            auto* c = go->AddComponent<MobileControls>();
-            c->gradualGasButton = GameObject::Create("GradualGas", go->transform());
-            c->gasButton = GameObject::Create("Gas", go->transform());
-            c->steeringArrows = GameObject::Create("Arrows", go->transform());
-            c->steeringWheel = GameObject::Create("Wheel", go->transform());
-            scene_.controls = c;
-        }}});
+        engine_ = std::make_unique<Engine>(std::vector<SceneInfo>{
+            {"Drive", [this, withControls, withMusic](Scene&) {
+                 if (withMusic) scenes::BuildPersistentServices();
+                 GameObject* canvas = ui::Canvas("Canvas");
+                 auto* s = canvas->AddComponent<SettingsManager>();
+                 s->Gradual = ui::PushButton(canvas->transform(), "Gradual", "GRADUAL");
+                 s->Normal = ui::PushButton(canvas->transform(), "Normal", "NORMAL");
+                 s->Arrows = ui::PushButton(canvas->transform(), "Arrows", "ARROWS");
+                 s->Steering = ui::PushButton(canvas->transform(), "Steering", "WHEEL");
+                 auto* slider = GameObject::Create("Volume", canvas->transform())->AddComponent<Slider>();
+                 slider->onValueChanged.AddListener([s](float) { s->SetVolume(); });
+                 s->Volume = slider;
+                 scene_.settings = s;
+                 if (!withControls) return;
+                 GameObject* go = GameObject::Create("Controls");
+                 auto* c = go->AddComponent<MobileControls>();
+                 c->gradualGasButton = GameObject::Create("GradualGas", go->transform());
+                 c->gasButton = GameObject::Create("Gas", go->transform());
+                 c->steeringArrows = GameObject::Create("Arrows", go->transform());
+                 c->steeringWheel = GameObject::Create("Wheel", go->transform());
+                 scene_.controls = c;
+             }}});
         engine_->Boot(0);
         engine_->StepFrames(1);
     }
@@ -158,9 +159,12 @@ TEST(TopBar, EveryLabelAndBarShowsItsOwnValue) {
         const char* text;
     };
     const LabelCase labels[] = {
-        {&TopBarManager::currentXP, "250"},          {&TopBarManager::maxXP, "900"},
-        {&TopBarManager::acquiredXP, "50"},          {&TopBarManager::requiredXP, "300"},
-        {&TopBarManager::previouslyRequiredXP, "200"}, {&TopBarManager::level, "LVL 3"},
+        {&TopBarManager::currentXP, "250"},
+        {&TopBarManager::maxXP, "900"},
+        {&TopBarManager::acquiredXP, "50"},
+        {&TopBarManager::requiredXP, "300"},
+        {&TopBarManager::previouslyRequiredXP, "200"},
+        {&TopBarManager::level, "LVL 3"},
         {&TopBarManager::maxLevel, "10"},
     };
     int n = 0;

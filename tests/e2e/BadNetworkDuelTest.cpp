@@ -47,15 +47,22 @@ std::string LastScene(const std::string& out) {
 // Into the online panel and onto the listed relay (the name window of a first launch first).
 std::string Connect(const std::string& name, const std::string& country) {
     return "seconds 1\n"
-           "type GarageCanvas/NameWindow/Name " + name + "\n"
-           "choose GarageCanvas/NameWindow/Country " + country + "\n"
+           "type GarageCanvas/NameWindow/Name " +
+           name +
+           "\n"
+           "choose GarageCanvas/NameWindow/Country " +
+           country +
+           "\n"
            "click GarageCanvas/NameWindow/Ok\n"
            "click GarageCanvas/Drive\n"
            "click GarageCanvas/Modes/Online\n"
            "frames 2\n"
-           "until " + std::string(e2e::kServerRow) + "/Name\" \"Duel relay\" 60\n"
+           "until " +
+           std::string(e2e::kServerRow) +
+           "/Name\" \"Duel relay\" 60\n"
            "seconds 1\n"
-           "click " + e2e::kServerRow + "/Connect\"\n";
+           "click " +
+           e2e::kServerRow + "/Connect\"\n";
 }
 
 // The host's way into the match: a parking room on the Harbour, the guest, READY, the map.
@@ -75,7 +82,9 @@ std::string HostIntoTheMatch() {
 std::string GuestIntoTheMatch() {
     return Connect("guest", "FRANCE") +
            "until GarageCanvas/Online/Rooms/Public/Count 1 120\n"
-           "click " + std::string(e2e::kRoomRow) + "/Join\"\n"
+           "click " +
+           std::string(e2e::kRoomRow) +
+           "/Join\"\n"
            "until VsCanvas/SecondPlayer/Name GUEST 60\n"
            "until VsCanvas/FirstPlayer/Ready READY 60\n"
            "click VsCanvas/SecondPlayer/ReadyButton\n"
@@ -85,17 +94,18 @@ std::string GuestIntoTheMatch() {
 // Once the host's car has control, through the barrier into the spot ahead, stopped in neutral.
 // Control comes some 10 s into the map: the guest's car, the registration and the start routine.
 // The look just before is the cue for a test that acts while the host drives.
-const char* kHostParks = "seconds 15\n"
-                         "show\n"
-                         "key down UpArrow\n"
-                         "seconds 3.92\n"
-                         "key up UpArrow\n"
-                         "key down DownArrow\n"
-                         "seconds 1\n"
-                         "key up DownArrow\n"
-                         "key down N\n"
-                         "frames 1\n"
-                         "key up N\n";
+const char* kHostParks =
+    "seconds 15\n"
+    "show\n"
+    "key down UpArrow\n"
+    "seconds 3.92\n"
+    "key up UpArrow\n"
+    "key down DownArrow\n"
+    "seconds 1\n"
+    "key up DownArrow\n"
+    "key down N\n"
+    "frames 1\n"
+    "key up N\n";
 const char* kHostDrives = "scene: Harbour";
 
 const char* kBackInTheGarage = "until GarageCanvas/Drive DRIVE 90\nseconds 1\nshow\n";
@@ -122,7 +132,8 @@ protected:
 
     // Starts the relay, the bad links (with `linkOptions` too) and the games on these scripts;
     // false (with a failure) when one of them does not come up.
-    bool Start(const std::string& hostScript, const std::string& guestScript, const std::vector<std::string>& linkOptions = {}) {
+    bool Start(const std::string& hostScript, const std::string& guestScript,
+               const std::vector<std::string>& linkOptions = {}) {
         DuelContent();
         if (HasFatalFailure()) return false;
         relay_ = procs_->Start("relay", {QM_RELAY_BINARY, "--port", "0", "--name", "Duel relay"});
@@ -131,7 +142,8 @@ protected:
         if (port.empty()) return false;
         for (const auto& [who, script] : {std::pair{"host", hostScript}, std::pair{"guest", guestScript}}) {
             const std::string name = who;
-            std::vector<std::string> args{QM_UDP_FAULT_BINARY, "--to", "127.0.0.1:" + port, "--seed", name == "host" ? "1" : "2"};
+            std::vector<std::string> args{QM_UDP_FAULT_BINARY, "--to", "127.0.0.1:" + port, "--seed",
+                                          name == "host" ? "1" : "2"};
             args.insert(args.end(), kBadLink.begin(), kBadLink.end());
             args.insert(args.end(), linkOptions.begin(), linkOptions.end());
             for (const char* a : {"--list", "Duel relay"}) args.emplace_back(a);
@@ -158,7 +170,8 @@ protected:
         const auto at = level.find(quiet);
         ASSERT_NE(at, std::string::npos) << "level 4 no longer reads as it did";
         level.replace(at, quiet.size(), "\"isHaveTraffic\":true,\"TrafficCars\":6");
-        for (int n : {4, 5, 6, 7}) std::ofstream(dir_ / "content/Levels" / ("Level " + std::to_string(n) + ".json")) << level;
+        for (int n : {4, 5, 6, 7})
+            std::ofstream(dir_ / "content/Levels" / ("Level " + std::to_string(n) + ".json")) << level;
     }
 
     // Waits until both players are in the map; false (with a failure) when they are not.
@@ -186,7 +199,8 @@ protected:
     std::string Out(const std::string& who) const { return procs_->Output(who); }
     std::string Outputs() const {
         std::string all;
-        for (const char* who : {"host", "guest", "relay", "host-link", "guest-link"}) all += std::string("---- ") + who + "\n" + Out(who);
+        for (const char* who : {"host", "guest", "relay", "host-link", "guest-link"})
+            all += std::string("---- ") + who + "\n" + Out(who);
         return all;
     }
     std::string ProgressBytes(const std::string& who) const { return ReadText(dir_ / who / "PlayerProgress.bin"); }
@@ -205,13 +219,16 @@ TEST(BadNetworkScriptedDuel, EndsWithOneWinnerAndOneFailed) {
     fs::create_directories(dir);
     {
         ChildProcesses procs(dir);
-        const pid_t duel = procs.Start("duel", {"/bin/bash", QM_SOURCE_DIR "/scripts/duel", "--script", "--build", QM_BUILD_DIR,
-                                                "--out", (dir / "run").string(), "--link", "--delay 75 --jitter 30 --loss 5"});
+        const pid_t duel =
+            procs.Start("duel", {"/bin/bash", QM_SOURCE_DIR "/scripts/duel", "--script", "--build", QM_BUILD_DIR,
+                                 "--out", (dir / "run").string(), "--link", "--delay 75 --jitter 30 --loss 5"});
         ASSERT_GT(duel, 0);
         ASSERT_EQ(procs.Wait(duel, 240), 0) << procs.Output("duel");
     }
-    EXPECT_TRUE(Has(ReadText(dir / "run" / "host.out"), "until LevelCanvas/FinishPanel/Window/Title \"LEVEL COMPLETE\" ok"));
-    EXPECT_TRUE(Has(ReadText(dir / "run" / "guest.out"), "until LevelCanvas/LostPanel/Window/Body/Reason \"FAILED\" ok"));
+    EXPECT_TRUE(
+        Has(ReadText(dir / "run" / "host.out"), "until LevelCanvas/FinishPanel/Window/Title \"LEVEL COMPLETE\" ok"));
+    EXPECT_TRUE(
+        Has(ReadText(dir / "run" / "guest.out"), "until LevelCanvas/LostPanel/Window/Body/Reason \"FAILED\" ok"));
     // Both games went through their links, which lost some of what they carried.
     for (const char* link : {"host-link.out", "guest-link.out"}) {
         const std::string out = ReadText(dir / "run" / link);
@@ -231,9 +248,11 @@ TEST_F(BadNetworkDuel, AGuestKilledMidMatchLeavesTheHostToWinAloneAndGoBackToThe
     Kill(guest_);
     EXPECT_EQ(procs_->Wait(host_, 120), 0) << Outputs();
     const std::string host = Out("host");
-    const std::string beforeThePark = FromLast(host.substr(0, host.find("> until LevelCanvas/FinishPanel")), "scene: Harbour");
+    const std::string beforeThePark =
+        FromLast(host.substr(0, host.find("> until LevelCanvas/FinishPanel")), "scene: Harbour");
     EXPECT_TRUE(Has(beforeThePark, "player Kiro Hatch(Clone) \"HOST\" (own)")) << host;
-    EXPECT_FALSE(Has(beforeThePark, "player Kiro Hatch(Clone) \"GUEST\"")) << "the relay told the host that its guest had gone";
+    EXPECT_FALSE(Has(beforeThePark, "player Kiro Hatch(Clone) \"GUEST\""))
+        << "the relay told the host that its guest had gone";
     EXPECT_EQ(LastScene(host), "scene: GarageScene") << host;
     EXPECT_EQ(Progress(ProgressBytes("host")).SuccessParks, 1);
 }
@@ -241,10 +260,11 @@ TEST_F(BadNetworkDuel, AGuestKilledMidMatchLeavesTheHostToWinAloneAndGoBackToThe
 // A guest that dies as the map opens never sends its car: the host's car waits for it without
 // control, as in a duel whose opponent never arrives, and the pause menu takes the host home.
 TEST_F(BadNetworkDuel, AGuestKilledAsTheMapOpensLeavesTheHostThePauseMenuBackToTheGarage) {
-    ASSERT_TRUE(Start(HostIntoTheMatch() + "seconds 15\n"
-                                           "show\n"
-                                           "click LevelCanvas/PauseButton\n"
-                                           "click LevelCanvas/PausePanel/Window/Buttons/Menu\n" +
+    ASSERT_TRUE(Start(HostIntoTheMatch() +
+                          "seconds 15\n"
+                          "show\n"
+                          "click LevelCanvas/PauseButton\n"
+                          "click LevelCanvas/PausePanel/Window/Buttons/Menu\n" +
                           kBackInTheGarage,
                       GuestIntoTheMatch() + "seconds 120\n"));
     ASSERT_TRUE(e2e::AwaitText(*procs_, "host", "CHANGE MAP TO ", 120)) << Outputs();
@@ -260,9 +280,10 @@ TEST_F(BadNetworkDuel, AGuestKilledAsTheMapOpensLeavesTheHostThePauseMenuBackToT
 // comes with the loss of the reconnection that the garage starts, which gives up on a relay that
 // does not answer as soon as the relay itself would give up on a quiet peer.
 TEST_F(BadNetworkDuel, ARelayKilledMidMatchSendsBothToTheGarageWithTheNoticeAndTheirProgressWhole) {
-    const std::string back = "until GarageCanvas/Drive DRIVE 90\n"
-                             "until GarageCanvas/Notification/Panel/Text \"DISCONECTED FROM SERVER\" 25\n"
-                             "show\n";
+    const std::string back =
+        "until GarageCanvas/Drive DRIVE 90\n"
+        "until GarageCanvas/Notification/Panel/Text \"DISCONECTED FROM SERVER\" 25\n"
+        "show\n";
     ASSERT_TRUE(Start(HostIntoTheMatch() + back, GuestIntoTheMatch() + back));
     ASSERT_TRUE(BothInTheMatch());
     ASSERT_TRUE(e2e::AwaitText(*procs_, "host", kGuestsCarIn, 60)) << Outputs();

@@ -28,7 +28,8 @@ const std::string kShown = "\"Showroom/SpawnPoint/Kiro Hatch(Clone)/Plates/";
 
 // The first card of the level list, from the garage.
 const std::string kLevelZero =
-    "click GarageCanvas/Drive\nclick GarageCanvas/Modes/Career\nseconds 0.5\nclick \"GarageCanvas/Levels/Content/LevelCard 0\"\n";
+    "click GarageCanvas/Drive\nclick GarageCanvas/Modes/Career\nseconds 0.5\nclick "
+    "\"GarageCanvas/Levels/Content/LevelCard 0\"\n";
 
 // A first launch: 2000 coins and car 0, the name window closed.
 const char* const kFirstLaunch = "seconds 2\nclick GarageCanvas/NameWindow/Ok\n";
@@ -115,7 +116,9 @@ TEST(Customisation, AUsaPlateShowsSixCapitalsAndIsKeptWithTheTextAsTyped) {
                                  "type GarageCanvas/PlatePanel/PlateText abcdefgh\n"
                                  "click GarageCanvas/PlatePanel/USA\n"
                                  "frames 1\n"
-                                 "expect " + kShown + "PlateUSA/Back\" ABCDEF\n"
+                                 "expect " +
+                                 kShown +
+                                 "PlateUSA/Back\" ABCDEF\n"
                                  "click GarageCanvas/Buy\n"
                                  "expect GarageCanvas/Notification/Panel/Text \"PERSONALIZED PLATE!\"\n"
                                  "seconds 1\n");
@@ -124,12 +127,18 @@ TEST(Customisation, AUsaPlateShowsSixCapitalsAndIsKeptWithTheTextAsTyped) {
     EXPECT_EQ(CarZero(r).PlateType, 1);
     EXPECT_EQ(e2e::ProgressAfter(r).PlayerCoins, 0) << "the whole balance pays for it";
 
-    e2e::RunIn(r, "seconds 1\n"
-                  "expect " + kShown + "PlateUSA/Front\" ABCDEF\n"
-                  "expect " + kShown + "PlateUSA/Back\" ABCDEF\n"
-                  "hidden " + kShown + "PlateEU\"\n" + kLevelZero +
-                  "seconds 1\n"
-                  "expect \"CarParent/Kiro Hatch(Clone)/Plates/PlateUSA/Back\" ABCDEF\n");
+    e2e::RunIn(r,
+               "seconds 1\n"
+               "expect " +
+                   kShown +
+                   "PlateUSA/Front\" ABCDEF\n"
+                   "expect " +
+                   kShown +
+                   "PlateUSA/Back\" ABCDEF\n"
+                   "hidden " +
+                   kShown + "PlateEU\"\n" + kLevelZero +
+                   "seconds 1\n"
+                   "expect \"CarParent/Kiro Hatch(Clone)/Plates/PlateUSA/Back\" ABCDEF\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(CarZero(r).PlateText, "abcdefgh");
 }
@@ -138,10 +147,16 @@ TEST(Customisation, AUsaPlateTriedOnAndNotBoughtChangesNothing) {
     e2e::Result r = e2e::RunGame(std::string(kFirstLaunch) +
                                  "click GarageCanvas/CustomBar/Plate\n"
                                  "click GarageCanvas/PlatePanel/USA\n"
-                                 "expect " + kShown + "PlateUSA/Back\" Q-MRK\n"
+                                 "expect " +
+                                 kShown +
+                                 "PlateUSA/Back\" Q-MRK\n"
                                  "click GarageCanvas/PlatePanel/Done\n"
-                                 "hidden " + kShown + "PlateUSA\"\n"
-                                 "expect " + kShown + "PlateEU/Back\" Q-MRK\n"
+                                 "hidden " +
+                                 kShown +
+                                 "PlateUSA\"\n"
+                                 "expect " +
+                                 kShown +
+                                 "PlateEU/Back\" Q-MRK\n"
                                  "seconds 1\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(CarZero(r).PlateType, 0);

@@ -26,7 +26,8 @@ PlayerProgressFile::Values ProgressAfter(const e2e::Result& r) {
 }
 
 std::int64_t WallNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -46,10 +47,12 @@ TEST(DailyRewardsEndToEnd, TheFirstDaysCoinsAreKeptAndASecondClaimIsRefused) {
     const std::int64_t after = WallNow();
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("coins reward500"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Error! The player is trying to claim the same reward twice."), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Error! The player is trying to claim the same reward twice."), std::string::npos)
+        << r.output;
     EXPECT_EQ(ProgressAfter(r).PlayerCoins, 2500);
 
-    const nlohmann::json schedule = nlohmann::json::parse(engine::ReadFile(r.dataDir + "/notifications.json").value_or("{}"));
+    const nlohmann::json schedule =
+        nlohmann::json::parse(engine::ReadFile(r.dataDir + "/notifications.json").value_or("{}"));
     ASSERT_EQ(schedule["pending"].size(), 1u) << schedule.dump();
     const std::int64_t due = schedule["pending"][0]["dueAt"];
     EXPECT_GE(due, before + 24 * 3600);

@@ -53,7 +53,8 @@ TEST(DashboardEndToEnd, TheSensorBeepsNearAConeInDriveAndNotInNeutral) {
     const size_t neutral = r.output.find("> expect PlayerCanvas/Dashboard/Gear \"N\" ok");
     ASSERT_NE(neutral, std::string::npos);
     const std::string drive = r.output.substr(0, neutral), inNeutral = r.output.substr(neutral);
-    EXPECT_NE(drive.find("state  PlayerCanvas sensors front 0."), std::string::npos) << "the front sensor shows the cone";
+    EXPECT_NE(drive.find("state  PlayerCanvas sensors front 0."), std::string::npos)
+        << "the front sensor shows the cone";
     EXPECT_NE(drive.find("text   PlayerCanvas/Dashboard/Gear \"1\""), std::string::npos);
     EXPECT_GE(Count(drive, kBeep), 1u) << "in drive it beeps";
     EXPECT_NE(inNeutral.find(", back off, silent in neutral"), std::string::npos) << "the display stays on";

@@ -80,7 +80,8 @@ TEST(Garage, FirstLaunchGivesTwoThousandCoinsAndCarZero) {
         "seconds 6\n"
         "hidden GarageCanvas/Notification\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("look   Showroom/SpawnPoint/Kiro Hatch(Clone) paint #D9261A"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("look   Showroom/SpawnPoint/Kiro Hatch(Clone) paint #D9261A"), std::string::npos)
+        << r.output;
 
     const Values v = ProgressAfter(r);
     EXPECT_EQ(v.PlayerCoins, 2000);
@@ -235,10 +236,11 @@ TEST(Garage, IndicesOutsideTheCataloguesFallBackWithOneLogLine) {
     v.CarCustomizationData[0]->OwnedTires = {99};
     WriteProgress(r, v);
     WritePrefs(r, R"({"first":{"i":1},"LastSelectedCar":{"i":9},"PassedLevel_0":{"i":1}})");
-    e2e::RunIn(r, "seconds 1\nshow\nexpect GarageCanvas/Info/CarCounter \"1 / 4\"\nexpect GarageCanvas/Drive DRIVE\n"
-                  // The wheel panel opens on the wheel the car wears, not on the one the file names.
-                  "click GarageCanvas/CustomBar/Wheels\n"
-                  "expect GarageCanvas/WheelsPanel/Counter \"1 / 4\"\n");
+    e2e::RunIn(r,
+               "seconds 1\nshow\nexpect GarageCanvas/Info/CarCounter \"1 / 4\"\nexpect GarageCanvas/Drive DRIVE\n"
+               // The wheel panel opens on the wheel the car wears, not on the one the file names.
+               "click GarageCanvas/CustomBar/Wheels\n"
+               "expect GarageCanvas/WheelsPanel/Counter \"1 / 4\"\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(Count(r.output, "LastSelectedCar 9 is not in the car catalogue"), 1u) << r.output;
     EXPECT_EQ(Count(r.output, "wheel 99 is not in the wheel catalogue"), 1u) << r.output;
@@ -261,10 +263,11 @@ TEST(Garage, ACarNotOwnedIsNeverTheCarToDrive) {
         e2e::Result r = e2e::FreshData();
         if (c.progressKept) WriteProgress(r, Returning(500));
         WritePrefs(r, R"({"first":{"i":1},"LastSelectedCar":{"i":)" + std::to_string(c.stored) + "}}");
-        e2e::RunIn(r, "seconds 1\n"
-                      "expect GarageCanvas/Info/ModelName \"Kiro Hatch\"\n"
-                      "expect GarageCanvas/Drive DRIVE\n"
-                      "hidden GarageCanvas/Buy\n");
+        e2e::RunIn(r,
+                   "seconds 1\n"
+                   "expect GarageCanvas/Info/ModelName \"Kiro Hatch\"\n"
+                   "expect GarageCanvas/Drive DRIVE\n"
+                   "hidden GarageCanvas/Buy\n");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const std::string warning = "LastSelectedCar " + std::to_string(c.stored) + " is not an owned car";
         EXPECT_EQ(Count(r.output, warning), 1u) << r.output;
@@ -324,15 +327,16 @@ TEST(Garage, StatisticsAndCareerFromAPreparedFile) {
         const std::string views = completed ? "hidden " + window + "NoStats\n"
                                             : "hidden " + window + "ShowStats\nexpect " + window +
                                                   "NoStats \"PLAY A LEVEL TO SEE YOUR STATISTICS\"\n";
-        e2e::RunIn(r, "seconds 1\n"
-                      "expect GarageCanvas/Info/Coins 2K\n"
-                      "expect GarageCanvas/Info/Rank \"RANK 3\"\n"
-                      "click GarageCanvas/MenuButton\n"
-                      "click GarageCanvas/Menu/Buttons/Stats\n"
-                      "click GarageCanvas/Career/Show\n"
-                      "seconds 2\n"
-                      "show\n" + views +
-                      "expect GarageCanvas/Career/Percent 25%\n");
+        e2e::RunIn(r,
+                   "seconds 1\n"
+                   "expect GarageCanvas/Info/Coins 2K\n"
+                   "expect GarageCanvas/Info/Rank \"RANK 3\"\n"
+                   "click GarageCanvas/MenuButton\n"
+                   "click GarageCanvas/Menu/Buttons/Stats\n"
+                   "click GarageCanvas/Career/Show\n"
+                   "seconds 2\n"
+                   "show\n" +
+                       views + "expect GarageCanvas/Career/Percent 25%\n");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         if (!completed) continue;
         const std::string stats = window + "ShowStats/";

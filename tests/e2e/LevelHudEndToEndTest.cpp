@@ -54,7 +54,8 @@ show
 )",
                                  prefs);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("text   LevelCanvas/FirstControls/Window/Title \"CHOOSE YOUR CONTROLS\""), std::string::npos)
+    EXPECT_NE(r.output.find("text   LevelCanvas/FirstControls/Window/Title \"CHOOSE YOUR CONTROLS\""),
+              std::string::npos)
         << r.output;
     const size_t next = r.output.find("> click LevelCanvas/FinishPanel/Window/Buttons/Next");
     ASSERT_NE(next, std::string::npos) << r.output;
@@ -63,7 +64,8 @@ show
     const std::string won = r.output.substr(0, doubled);
 
     // Before the panel, the park-quality line; then the panel's lines counted to their ends.
-    EXPECT_TRUE(std::regex_search(won, std::regex("text   LevelCanvas/ParkedText \"(PERFECT PARK !|AMAZING PARk !|GREAT PARk !|PARKED !)\"")))
+    EXPECT_TRUE(std::regex_search(
+        won, std::regex("text   LevelCanvas/ParkedText \"(PERFECT PARK !|AMAZING PARk !|GREAT PARk !|PARKED !)\"")))
         << won;
     EXPECT_NE(won.find("text   LevelCanvas/FinishPanel/Window/Title \"LEVEL COMPLETE\""), std::string::npos) << won;
     const std::string accuracy = LastShown(won, kFinish + "Accuracy/Value");

@@ -50,7 +50,8 @@ TEST(OnlineDuel, TwoPlayersMeetReadyUpChatAndTheFirstToParkWinsOnBothScreensAmid
     EXPECT_TRUE(Has(hostLobby, "VsCanvas/SecondPlayer/Name \"GUEST\"")) << host;
     EXPECT_TRUE(Has(hostLobby, "VsCanvas/SecondPlayer/Rank \"RANK 1\""));
     EXPECT_TRUE(Has(hostLobby, "VsCanvas/SecondPlayer/FlagFrame/Flag \"Flags/fr\""));
-    EXPECT_TRUE(Has(hostLobby, "button VsCanvas/SecondPlayer/ReadyButton \"READY\" (locked)")) << "the guest's own button";
+    EXPECT_TRUE(Has(hostLobby, "button VsCanvas/SecondPlayer/ReadyButton \"READY\" (locked)"))
+        << "the guest's own button";
     EXPECT_TRUE(Has(guestLobby, "VsCanvas/FirstPlayer/Name \"HOST\"")) << guest;
     EXPECT_TRUE(Has(guestLobby, "VsCanvas/FirstPlayer/Rank \"RANK 1\""));
     EXPECT_TRUE(Has(guestLobby, "VsCanvas/FirstPlayer/FlagFrame/Flag \"Flags/de\""));
@@ -63,8 +64,9 @@ TEST(OnlineDuel, TwoPlayersMeetReadyUpChatAndTheFirstToParkWinsOnBothScreensAmid
     EXPECT_TRUE(Has(guest, "scene: Harbour"));
 
     // The guest sees the host's paint and plate on the host's car, and its own as they are.
-    EXPECT_TRUE(Has(After(guest, "scene: Harbour"),
-                    "\"HOST\" paint #1A33E6 glass #000000CC rim #FFFFFF wheel \"Wheel Steel\" spoiler none plate USA \"DUEL1\""));
+    EXPECT_TRUE(Has(
+        After(guest, "scene: Harbour"),
+        "\"HOST\" paint #1A33E6 glass #000000CC rim #FFFFFF wheel \"Wheel Steel\" spoiler none plate USA \"DUEL1\""));
     EXPECT_TRUE(Has(guest, "\"GUEST\" (own) paint #D9261A"));
 
     // Chat both ways, the barrier the host drove through raised on both, the result on both.

@@ -25,10 +25,16 @@ inline std::string ServerListOf(ChildProcesses& procs, const std::string& relay)
 /// and `options` (such as --content DIR) before the script.
 inline pid_t StartOnlineGame(ChildProcesses& procs, const std::filesystem::path& dir, const std::string& who,
                              const std::string& list, const std::vector<std::string>& options = {}) {
-    std::vector<std::string> args{QM_BINARY, "--data", (dir / who).string(), "--server-list", list,
-                                  "--server-list-fallback", list + "QuellmarkServerList.txt"};
+    std::vector<std::string> args{QM_BINARY,
+                                  "--data",
+                                  (dir / who).string(),
+                                  "--server-list",
+                                  list,
+                                  "--server-list-fallback",
+                                  list + "QuellmarkServerList.txt"};
     args.insert(args.end(), options.begin(), options.end());
-    for (const std::string& a : {std::string("run"), std::string("--script"), (dir / (who + ".qms")).string()}) args.push_back(a);
+    for (const std::string& a : {std::string("run"), std::string("--script"), (dir / (who + ".qms")).string()})
+        args.push_back(a);
     return procs.Start(who, args);
 }
 

@@ -21,13 +21,16 @@ const char* kRoom = e2e::kRoomRow;
 
 // Opens the online panel and connects to the listed relay.
 std::string Connect() {
-    return std::string("click GarageCanvas/Drive\n"
-                       "click GarageCanvas/Modes/Online\n"
-                       "frames 2\n"
-                       "until ") + kServer + "/Name\" \"Test relay\" 60\n" +
+    return std::string(
+               "click GarageCanvas/Drive\n"
+               "click GarageCanvas/Modes/Online\n"
+               "frames 2\n"
+               "until ") +
+           kServer + "/Name\" \"Test relay\" 60\n" +
            "seconds 2\n"
            "show\n"
-           "click " + kServer + "/Connect\"\n";
+           "click " +
+           kServer + "/Connect\"\n";
 }
 
 std::string HostScript() {
@@ -70,13 +73,25 @@ std::string ClientScript() {
            Connect() +
            "until GarageCanvas/Online/Rooms/Public/Count 1 40\n"
            "expect GarageCanvas/Online/Rooms/Private/Count 0\n"
-           "expect " + room + "/Name\" HOST\n"
-           "expect " + room + "/Mode\" \"FREE RIDE\"\n"
-           "expect " + room + "/Map\" \"BIG CITY \"\n"
-           "expect " + room + "/Players\" 1/6\n"
+           "expect " +
+           room +
+           "/Name\" HOST\n"
+           "expect " +
+           room +
+           "/Mode\" \"FREE RIDE\"\n"
+           "expect " +
+           room +
+           "/Map\" \"BIG CITY \"\n"
+           "expect " +
+           room +
+           "/Players\" 1/6\n"
            "# two presses in one frame: the second finds the first one's client running\n"
-           "click " + room + "/Join\"\n"
-           "click " + room + "/Join\"\n"
+           "click " +
+           room +
+           "/Join\"\n"
+           "click " +
+           room +
+           "/Join\"\n"
            "frames 2\n"
            "show\n"
            "# the test stops the relay now, and starts it again\n"
@@ -86,11 +101,21 @@ std::string ClientScript() {
            "seconds 7\n"
            "expect GarageCanvas/Online/Rooms/Public/Count 0\n"
            "click GarageCanvas/Online/Rooms/Private/Show\n"
-           "until " + room + "/Mode\" PARKING 60\n"
-           "expect " + room + "/Name\" HOST\n"
-           "expect " + room + "/Map\" HARBOUR\n"
-           "expect " + room + "/Players\" 1/2\n"
-           "click " + room + "/Join\"\n"
+           "until " +
+           room +
+           "/Mode\" PARKING 60\n"
+           "expect " +
+           room +
+           "/Name\" HOST\n"
+           "expect " +
+           room +
+           "/Map\" HARBOUR\n"
+           "expect " +
+           room +
+           "/Players\" 1/2\n"
+           "click " +
+           room +
+           "/Join\"\n"
            "type GarageCanvas/Online/PassWindow/Password wrong\n"
            "click GarageCanvas/Online/PassWindow/Join\n"
            "until GarageCanvas/Notification/Panel/Text \"WRONG PASS - TRY AGAIN\" 60\n"

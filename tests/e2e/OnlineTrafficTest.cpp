@@ -24,14 +24,19 @@ const char* kPrefs = R"({"PassedLevel_0":{"i":1}})";
 
 std::string Connect(const std::string& name) {
     return "seconds 1\n"
-           "type GarageCanvas/NameWindow/Name " + name + "\n"
+           "type GarageCanvas/NameWindow/Name " +
+           name +
+           "\n"
            "click GarageCanvas/NameWindow/Ok\n"
            "click GarageCanvas/Drive\n"
            "click GarageCanvas/Modes/Online\n"
            "frames 2\n"
-           "until " + std::string(kServer) + "/Name\" \"Test relay\" 60\n"
+           "until " +
+           std::string(kServer) +
+           "/Name\" \"Test relay\" 60\n"
            "seconds 2\n"
-           "click " + kServer + "/Connect\"\n";
+           "click " +
+           kServer + "/Connect\"\n";
 }
 
 std::string HostScript() {
@@ -48,11 +53,13 @@ std::string HostScript() {
 
 std::string ClientScript() {
     const std::string room = kRoom;
-    return Connect("guest") +
-           "until " + room + "/Players\" 1/6 40\n"
+    return Connect("guest") + "until " + room +
+           "/Players\" 1/6 40\n"
            "# in late, while the host's lights go round\n"
            "seconds 10\n"
-           "click " + room + "/Join\"\n"
+           "click " +
+           room +
+           "/Join\"\n"
            "seconds 4\n"
            "show\n"
            "seconds 9\n"
@@ -101,7 +108,8 @@ TEST(OnlineTraffic, ALateJoinerOfAFreeRideSeesTheHostsTrafficAndItsLightsAsTheyA
 
         EXPECT_NE(h.find("INIT FREE RIDE"), std::string::npos) << h;
         EXPECT_NE(h.find("state  TrafficStarter traffic 15 of 15 cars"), std::string::npos) << h;
-        EXPECT_EQ(c.find("state  TrafficStarter traffic"), std::string::npos) << "the client runs no traffic of its own";
+        EXPECT_EQ(c.find("state  TrafficStarter traffic"), std::string::npos)
+            << "the client runs no traffic of its own";
         EXPECT_NE(c.find("traffic car, "), std::string::npos) << "the host's cars come near the client's\n" << c;
 
         // The scene as built shows north and south green everywhere; the host's junctions turn

@@ -41,8 +41,8 @@ void LoadProfileOf(const e2e::Result& r) {
 
 TEST(ParkingLevel, LevelZeroParkedInNeutralCreditsTheRewardsAndThePassKeys) {
     const std::string script = std::string(kPickControls) +
-                               "seconds 7\n"           // fade-in and the start routine
-                               "touch down\n"          // a finger on the screen all along
+                               "seconds 7\n"   // fade-in and the start routine
+                               "touch down\n"  // a finger on the screen all along
                                "key down UpArrow\nseconds 2\nkey up UpArrow\n"
                                "key down DownArrow\nseconds 0.5\nkey up DownArrow\n"
                                "key down N\nframes 1\nkey up N\n"
@@ -50,7 +50,7 @@ TEST(ParkingLevel, LevelZeroParkedInNeutralCreditsTheRewardsAndThePassKeys) {
                                "show\n"
                                "expect LevelCanvas/PressToPark \"SHIFT TO NEUTRAL TO PARK\"\n"
                                "touch up\n"
-                               "seconds 14\n"          // the whole result sequence
+                               "seconds 14\n"  // the whole result sequence
                                "show\n"
                                "expect \"LevelCanvas/FinishPanel/Window/Title\" \"LEVEL COMPLETE\"\n";
     e2e::Result r = e2e::RunGame(script, kLevelZero);

@@ -14,7 +14,10 @@ struct Result {
     Result() = default;
     /// Moving hands the data folder over; only the last holder removes it.
     Result(Result&& o) noexcept
-        : exitCode(o.exitCode), output(std::move(o.output)), errors(std::move(o.errors)), dataDir(std::move(o.dataDir)) {
+        : exitCode(o.exitCode),
+          output(std::move(o.output)),
+          errors(std::move(o.errors)),
+          dataDir(std::move(o.dataDir)) {
         o.dataDir.clear();
     }
     Result(const Result&) = delete;
@@ -35,8 +38,7 @@ Result RunApart(const std::string& script);
 Result FreshData();
 /// Runs `script` on r's data folder (a first run, or another start on the same data): r.exitCode
 /// and r.output become this run's.
-void RunIn(Result& r, const std::string& script, const std::string& args = "",
-           const std::string& program = QM_BINARY);
+void RunIn(Result& r, const std::string& script, const std::string& args = "", const std::string& program = QM_BINARY);
 
 /// Runs a typed session (`quellmark --data DIR ARGS`, paced to real time) on r's data folder, with
 /// `typed` as what is typed at the keyboard.

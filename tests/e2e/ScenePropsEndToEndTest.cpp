@@ -55,7 +55,8 @@ namespace {
 // The clock lines of a run's show output, in order.
 std::vector<std::string> Clocks(const std::string& output) {
     std::vector<std::string> out;
-    for (size_t at = output.find("SunPivot clock "); at != std::string::npos; at = output.find("SunPivot clock ", at + 1))
+    for (size_t at = output.find("SunPivot clock "); at != std::string::npos;
+         at = output.find("SunPivot clock ", at + 1))
         out.push_back(output.substr(at + 9, output.find('\n', at) - at - 9));
     return out;
 }
@@ -73,7 +74,8 @@ TEST(ScenePropsEndToEnd, TheMapClockCountsFiveSecondMinutesFromTheProgramsStart)
 
     e2e::Result later = e2e::RunGame(
         "seconds 60\nclick GarageCanvas/Drive\nclick GarageCanvas/Modes/Career\nseconds 0.1\n"
-        "click \"GarageCanvas/Levels/Content/LevelCard 0\"\nseconds 1\nshow\nseconds 5\nshow\n", R"({"PassedLevel_0":{"i":1}})");
+        "click \"GarageCanvas/Levels/Content/LevelCard 0\"\nseconds 1\nshow\nseconds 5\nshow\n",
+        R"({"PassedLevel_0":{"i":1}})");
     ASSERT_EQ(later.exitCode, 0) << later.output;
     EXPECT_EQ(Clocks(later.output), (std::vector<std::string>{"clock 16:39", "clock 16:40"}));
 }

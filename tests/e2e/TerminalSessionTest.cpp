@@ -14,10 +14,12 @@
 #include "tests/e2e/RunGame.hpp"
 
 TEST(TerminalSession, AnswersGoToStandardOutputAndLogLinesAndFaultsToStandardError) {
-    e2e::Result r = e2e::RunApart("show\nseconds 0.5\nexpect GarageCanvas/Title GARAGE\nshow map\nhelp key\n"
-                                  "click GarageCanvas/Nowhere\n");
+    e2e::Result r = e2e::RunApart(
+        "show\nseconds 0.5\nexpect GarageCanvas/Title GARAGE\nshow map\nhelp key\n"
+        "click GarageCanvas/Nowhere\n");
     EXPECT_EQ(r.exitCode, 2);
-    for (const char* answer : {"scene: ScreenLoader", "> expect GarageCanvas/Title \"GARAGE\" ok", "map: ", "usage: key down|up KEY"})
+    for (const char* answer :
+         {"scene: ScreenLoader", "> expect GarageCanvas/Title \"GARAGE\" ok", "map: ", "usage: key down|up KEY"})
         EXPECT_NE(r.output.find(answer), std::string::npos) << answer << "\n" << r.output;
     for (const char* diagnostic : {"SET PARKING LEVEL", "test.qms:6: no active object at \"GarageCanvas/Nowhere\""}) {
         EXPECT_NE(r.errors.find(diagnostic), std::string::npos) << diagnostic << "\n" << r.errors;
@@ -53,7 +55,9 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     bool started() const { return pid_ > 0; }
-    void Type(const std::string& keys) { ASSERT_EQ(::write(fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void Type(const std::string& keys) {
+        ASSERT_EQ(::write(fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
     /// Reads the screen's bytes until `text` shows after what was awaited before; false after `seconds`.
     bool Await(const std::string& text, double seconds = 90) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -112,14 +116,16 @@ TEST(TerminalSession, ALineIsEditedWithCompletionOfCommandsAndQuotedPathsAndItsH
         t.Type("expect Showroom/SpawnPoint/K\t");
         ASSERT_TRUE(t.Await("\"Showroom/SpawnPoint/Kiro Hatch(Clone)/Plates/PlateEU/")) << t.screen();
         t.Type("F\tQ-MRK\r");
-        ASSERT_TRUE(t.Await("> expect Showroom/SpawnPoint/Kiro Hatch(Clone)/Plates/PlateEU/Front \"Q-MRK\" ok")) << t.screen();
+        ASSERT_TRUE(t.Await("> expect Showroom/SpawnPoint/Kiro Hatch(Clone)/Plates/PlateEU/Front \"Q-MRK\" ok"))
+            << t.screen();
         t.Type("type GarageCanvas/Online/RoomCreator/Password 4321\r");  // a secret, kept out of the history
         ASSERT_TRUE(t.Await("RoomCreator/Password\"")) << t.screen();
         t.Type("quit\r");
         EXPECT_EQ(t.Exit(), 0) << t.screen();
     }
     const std::string history = engine::ReadFile(data.dataDir + "/history").value_or("");
-    EXPECT_NE(history.find("expect \"Showroom/SpawnPoint/Kiro Hatch(Clone)/Plates/PlateEU/Front\" Q-MRK\n"), std::string::npos)
+    EXPECT_NE(history.find("expect \"Showroom/SpawnPoint/Kiro Hatch(Clone)/Plates/PlateEU/Front\" Q-MRK\n"),
+              std::string::npos)
         << history;
     EXPECT_EQ(history.find("4321"), std::string::npos) << history;
 

@@ -50,7 +50,8 @@ TEST(ContactDiff, TouchBeginsOnceWithItsPointsAndEndsWhenNoLongerSeen) {
     auto c = d.EndStep(Never);
     ASSERT_EQ(c.began.size(), 2u);
     EXPECT_EQ(c.began[0].pair, P(1, 2));
-    EXPECT_EQ(std::vector<uint32_t>(c.began[0].points.begin(), c.began[0].points.end()), (std::vector<uint32_t>{10, 12}));
+    EXPECT_EQ(std::vector<uint32_t>(c.began[0].points.begin(), c.began[0].points.end()),
+              (std::vector<uint32_t>{10, 12}));
     EXPECT_EQ(c.began[1].pair, P(3, 4));
     EXPECT_TRUE(d.Touching(P(1, 2)));
 

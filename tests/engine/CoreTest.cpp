@@ -87,8 +87,7 @@ TEST_F(CoreTest, FrameOrderFollowsTheEngineContract) {
     EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     log.clear();
     e.Step(0.02f);
-    EXPECT_EQ(log, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}))
-        << "no FixedUpdate before Start";
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"})) << "no FixedUpdate before Start";
     log.clear();
     e.Step(0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate"}));
@@ -109,10 +108,26 @@ TEST_F(CoreTest, RoutinesWaitOnGameTimeAndStandStillAtTimeScaleZero) {
     e.Boot(0);
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     int scaled = 0, real = 0, frames = 0, eof = 0;
-    auto waitScaled = [&]() -> Routine { co_await WaitForSeconds{0.5f}; ++scaled; };
-    auto waitReal = [&]() -> Routine { co_await WaitForSecondsRealtime{0.5f}; ++real; };
-    auto everyFrame = [&]() -> Routine { for (;;) { co_await NextFrame{}; ++frames; } };
-    auto endOfFrame = [&]() -> Routine { for (;;) { co_await EndOfFrame{}; ++eof; } };
+    auto waitScaled = [&]() -> Routine {
+        co_await WaitForSeconds{0.5f};
+        ++scaled;
+    };
+    auto waitReal = [&]() -> Routine {
+        co_await WaitForSecondsRealtime{0.5f};
+        ++real;
+    };
+    auto everyFrame = [&]() -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            ++frames;
+        }
+    };
+    auto endOfFrame = [&]() -> Routine {
+        for (;;) {
+            co_await EndOfFrame{};
+            ++eof;
+        }
+    };
     c->StartCoroutine(waitScaled());
     c->StartCoroutine(waitReal());
     c->StartCoroutine(everyFrame());
@@ -144,7 +159,12 @@ TEST_F(CoreTest, FixedStepWaitAndFixedStepsFollowScaledTime) {
     e.Boot(0);
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     int steps = 0;
-    auto r = [&]() -> Routine { for (;;) { co_await FixedStep{}; ++steps; } };
+    auto r = [&]() -> Routine {
+        for (;;) {
+            co_await FixedStep{};
+            ++steps;
+        }
+    };
     c->StartCoroutine(r());
     e.StepFrames(50, 0.02f);
     EXPECT_EQ(steps, 50);
@@ -158,8 +178,16 @@ TEST_F(CoreTest, NestedRoutineRunsInsideAndOuterGoesOn) {
     e.Boot(0);
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     std::vector<int> order;
-    auto inner = [&]() -> Routine { order.push_back(1); co_await WaitForSeconds{0.1f}; order.push_back(2); };
-    auto outer = [&]() -> Routine { order.push_back(0); co_await inner(); order.push_back(3); };
+    auto inner = [&]() -> Routine {
+        order.push_back(1);
+        co_await WaitForSeconds{0.1f};
+        order.push_back(2);
+    };
+    auto outer = [&]() -> Routine {
+        order.push_back(0);
+        co_await inner();
+        order.push_back(3);
+    };
     c->StartCoroutine(outer());
     EXPECT_EQ(order, (std::vector<int>{0, 1}));
     e.StepFrames(12, dt);
@@ -173,7 +201,10 @@ TEST_F(CoreTest, WaitUntilAndStopCoroutine) {
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     bool flag = false;
     int done = 0;
-    auto r = [&]() -> Routine { co_await WaitUntil{[&] { return flag; }}; ++done; };
+    auto r = [&]() -> Routine {
+        co_await WaitUntil{[&] { return flag; }};
+        ++done;
+    };
     c->StartCoroutine(r());
     Coroutine stopped = c->StartCoroutine(r());
     e.StepFrames(3, dt);
@@ -387,7 +418,8 @@ TEST_F(CoreTest, HandlesCopiedAnywhereDuringInstantiateFollowTheCopyAndNothingIs
 }
 
 TEST_F(CoreTest, PersistentObjectsSurviveSceneChanges) {
-    Engine e({{"A", [](Scene&) {
+    Engine e({{"A",
+               [](Scene&) {
                    auto* keep = GameObject::Create("keep");
                    keep->AddComponent<Recorder>()->tagName = "keep";
                    DontDestroyOnLoad(keep);

@@ -23,13 +23,25 @@ TEST(TextCase, UpperCaseAndCutsGoByCharacters) {
     const Case cases[] = {
         {"abc", "ABC", 3},
         {"\xC3\xA4\xC3\xB6\xC3\xA9", "\xC3\x84\xC3\x96\xC3\x89", 3},  // äöé
-        {"stra\xC3\x9F" "e", "STRA\xC3\x9F" "E", 6},                  // ß keeps its length
-        {"\xC3\xBF", "\xC5\xB8", 1},                                   // ÿ
-        {"\xC5\x82\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\x93" "D\xC5\xB9", 4},  // łódź
-        {"\xCE\xB1\xCF\x82", "\xCE\x91\xCE\xA3", 2},                   // Greek alpha, final sigma
-        {"\xD0\xB6\xD1\x91", "\xD0\x96\xD0\x81", 2},                   // Cyrillic zhe, yo
-        {"a\xFF" "b\xC3", "A\xFF" "B\xC3", 4},                         // stray bytes stay, one each
-        {"x\xE2\x82\xAC", "X\xE2\x82\xAC", 2},                         // € has no case
+        {"stra\xC3\x9F"
+         "e",
+         "STRA\xC3\x9F"
+         "E",
+         6},                          // ß keeps its length
+        {"\xC3\xBF", "\xC5\xB8", 1},  // ÿ
+        {"\xC5\x82\xC3\xB3"
+         "d\xC5\xBA",
+         "\xC5\x81\xC3\x93"
+         "D\xC5\xB9",
+         4},                                          // łódź
+        {"\xCE\xB1\xCF\x82", "\xCE\x91\xCE\xA3", 2},  // Greek alpha, final sigma
+        {"\xD0\xB6\xD1\x91", "\xD0\x96\xD0\x81", 2},  // Cyrillic zhe, yo
+        {"a\xFF"
+         "b\xC3",
+         "A\xFF"
+         "B\xC3",
+         4},                                    // stray bytes stay, one each
+        {"x\xE2\x82\xAC", "X\xE2\x82\xAC", 2},  // € has no case
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -46,8 +58,12 @@ TEST(InputField, TheLimitCountsCharactersNotBytes) {
     e.Boot(0);
     auto* field = GameObject::Create("Field")->AddComponent<InputField>();
     field->characterLimit = 8;
-    field->Type("\xC3\x84\xC3\x96\xC3\xA9" "abcdefg");
-    EXPECT_EQ(field->text(), "\xC3\x84\xC3\x96\xC3\xA9" "abcde");
+    field->Type(
+        "\xC3\x84\xC3\x96\xC3\xA9"
+        "abcdefg");
+    EXPECT_EQ(field->text(),
+              "\xC3\x84\xC3\x96\xC3\xA9"
+              "abcde");
     field->Type("abcdefgh");
     EXPECT_EQ(field->text(), "abcdefgh");
 }
@@ -111,6 +127,7 @@ TEST(OrbitCamera, AutoRotationSwitchesAndTheRotationCanBeSet) {
     camera->SetCurrentRotation(Quaternion::Euler(0.f, 200.f, 0.f));
     e.StepSeconds(1.f, 1.f / 60);
     EXPECT_NEAR(camera->angle, 200.f, 0.01f) << "held still where it was put";
-    const Vector3 behind = target->transform()->position() + Quaternion::Euler(0.f, 200.f, 0.f) * Vector3{0.f, 2.5f, -7.f};
+    const Vector3 behind =
+        target->transform()->position() + Quaternion::Euler(0.f, 200.f, 0.f) * Vector3{0.f, 2.5f, -7.f};
     EXPECT_NEAR((camera->transform()->position() - behind).magnitude(), 0.f, 0.01f);
 }

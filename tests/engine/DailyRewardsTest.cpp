@@ -19,7 +19,9 @@ constexpr std::int64_t kHour = 3600;
 
 class DailyRewardsTest : public ::testing::Test {
 protected:
-    void SetUp() override { WallClock::Set([this] { return now; }); }
+    void SetUp() override {
+        WallClock::Set([this] { return now; });
+    }
     void TearDown() override { WallClock::Set(nullptr); }
 
     /// A fresh package of three days, as a scene made anew would have it.
@@ -52,7 +54,7 @@ TEST_F(DailyRewardsTest, ADayCanBeClaimedADayAfterTheLastAndAMissedDayStartsAgai
     struct Step {
         std::int64_t after;  ///< hours since the last claim
         bool claim;
-        int available;       ///< what can be claimed then (before the claim)
+        int available;  ///< what can be claimed then (before the claim)
     };
     const Step steps[] = {
         {23, false, 0}, {24, true, 2},  // the next day
@@ -111,7 +113,8 @@ TEST_F(DailyRewardsTest, TheWindowShowsTheDaysAndWhatIsNext) {
     for (int i = 0; i < 3; ++i) {
         Transform* day = GameObject::Create("Day", go->transform())->transform();
         window->days.push_back({GameObject::Create("T", day)->AddComponent<Text>(),
-                                GameObject::Create("R", day)->AddComponent<Text>(), {},
+                                GameObject::Create("R", day)->AddComponent<Text>(),
+                                {},
                                 GameObject::Create("S", day)->AddComponent<Text>()});
     }
     int opened = 0, closed = 0;

@@ -14,20 +14,23 @@
 #include "engine/services/CurlHttpClient.hpp"
 #include "engine/services/Http.hpp"
 #include "tests/engine/ServicesTestSupport.hpp"
-#include "tests/support/StepUntil.hpp"
 #include "tests/support/FakeHttpClient.hpp"
+#include "tests/support/StepUntil.hpp"
 
 using namespace engine;
 
 namespace {
 
-const std::string kList = R"({"ServerInfo":{"Name":"A|B","IpAddress":"127.0.0.1|10.0.0.2","Port":"7777|7778","SecondPort":"7777|7778"},"Text":""})";
+const std::string kList =
+    R"({"ServerInfo":{"Name":"A|B","IpAddress":"127.0.0.1|10.0.0.2","Port":"7777|7778","SecondPort":"7777|7778"},"Text":""})";
 
 // A server with one path per kind of answer, on a free port of 127.0.0.1.
 class LocalServer {
 public:
     LocalServer() {
-        server_.Get("/list", [](const httplib::Request&, httplib::Response& res) { res.set_content(kList, "application/json"); });
+        server_.Get("/list", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kList, "application/json");
+        });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such file", "text/plain");
@@ -93,7 +96,10 @@ private:
 
 class HttpClientTest : public ServicesTest {
 protected:
-    template <class F> bool StepUntil(F done) { return ::StepUntil(E(), done); }
+    template <class F>
+    bool StepUntil(F done) {
+        return ::StepUntil(E(), done);
+    }
 
     LocalServer server_;
     std::shared_ptr<CurlHttpClient> client_ = std::make_shared<CurlHttpClient>();
@@ -124,7 +130,8 @@ TEST_F(HttpClientTest, EachKindOfAnswerEndsAsItShould) {
         {"no answer in time", server_.Url("/slow"), quick, HttpOutcome::NetworkError, 0, ""},
         {"a text over the cap", server_.Url("/big"), Capped(1000), HttpOutcome::TooLarge, 0, ""},
         {"a streamed text over the cap", server_.Url("/stream"), Capped(1000), HttpOutcome::TooLarge, 0, ""},
-        {"a text right at the cap", server_.Url("/big"), Capped(5000), HttpOutcome::Success, 200, std::string(5000, 'x')},
+        {"a text right at the cap", server_.Url("/big"), Capped(5000), HttpOutcome::Success, 200,
+         std::string(5000, 'x')},
         {"a refused connection", refusing.Url(), {}, HttpOutcome::NetworkError, 0, ""},
         {"a scheme other than http", "file:///etc/hostname", {}, HttpOutcome::NetworkError, 0, ""},
     };
@@ -132,9 +139,8 @@ TEST_F(HttpClientTest, EachKindOfAnswerEndsAsItShould) {
     for (const Case& c : cases) requests.push_back(client_->Get(c.url, c.options, {}));
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_FALSE(requests[i]->isDone()) << cases[i].what;  // never inside Get
 
-    ASSERT_TRUE(StepUntil([&] {
-        return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->isDone(); });
-    }));
+    ASSERT_TRUE(
+        StepUntil([&] { return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->isDone(); }); }));
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const HttpResponse& r = requests[i]->response();
@@ -216,8 +222,8 @@ TEST_F(HttpClientTest, TheInstalledFakeAnswersEveryRequestOfTheGame) {
     E().Step(dt);
     EXPECT_EQ(list->response().text, kList);
     EXPECT_EQ(other->response().outcome, HttpOutcome::NetworkError);
-    EXPECT_EQ(fake->requested,
-              (std::vector<std::string>{"https://lists.example/servers", "https://nowhere.example/", "https://ip.example/"}));
+    EXPECT_EQ(fake->requested, (std::vector<std::string>{"https://lists.example/servers", "https://nowhere.example/",
+                                                         "https://ip.example/"}));
 }
 
 }  // namespace

@@ -59,12 +59,13 @@ Level Sample() {
 
 TEST(JsonRecord, WritesCompactInFieldOrderAndReadsBack) {
     const std::string text = ToJsonText(Sample());
-    EXPECT_EQ(text,
-              "{\"timer\":90.5,\"isHaveTraffic\":true,\"TrafficCars\":-3,"
-              "\"startPosition\":{\"x\":1.5,\"y\":0.1,\"z\":-2.0},"
-              "\"levelObjects\":[{\"objectType\":\"Cone\",\"id\":-1,\"kind\":0,\"position\":{\"x\":0.0,\"y\":0.0,\"z\":0.0}},"
-              "{\"objectType\":\"ParkBarrier\",\"id\":2,\"kind\":1,\"position\":{\"x\":0.3,\"y\":1e-07,\"z\":100000.0}}],"
-              "\"counts\":[1,2],\"weights\":[0.7,3.4028235e+38],\"time\":12.34,\"small\":7}");
+    EXPECT_EQ(
+        text,
+        "{\"timer\":90.5,\"isHaveTraffic\":true,\"TrafficCars\":-3,"
+        "\"startPosition\":{\"x\":1.5,\"y\":0.1,\"z\":-2.0},"
+        "\"levelObjects\":[{\"objectType\":\"Cone\",\"id\":-1,\"kind\":0,\"position\":{\"x\":0.0,\"y\":0.0,\"z\":0.0}},"
+        "{\"objectType\":\"ParkBarrier\",\"id\":2,\"kind\":1,\"position\":{\"x\":0.3,\"y\":1e-07,\"z\":100000.0}}],"
+        "\"counts\":[1,2],\"weights\":[0.7,3.4028235e+38],\"time\":12.34,\"small\":7}");
     Level back;
     std::string error;
     ASSERT_TRUE(FromJsonText(text, back, &error)) << error;
@@ -75,7 +76,8 @@ TEST(JsonRecord, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     Level l;
     l.TrafficCars = 42;  // the result starts from a fresh default, not from what out held
     ASSERT_TRUE(FromJsonText(R"({"extra":{"deep":[1,{"x":2}]},"timer":30,
-        "levelObjects":[{"objectType":"Cone","unknown":true},{}],"startPosition":{"y":2}})", l));
+        "levelObjects":[{"objectType":"Cone","unknown":true},{}],"startPosition":{"y":2}})",
+                             l));
     EXPECT_EQ(l.timer, 30.f);
     EXPECT_EQ(l.TrafficCars, 0);
     EXPECT_EQ(l.startPosition, (Vec{0, 2, 0}));
@@ -87,8 +89,15 @@ TEST(JsonRecord, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
 }
 
 TEST(JsonRecord, WrongTypesKeepDefaults) {
-    struct Case { const char* text; Level expect; };
-    auto with = [](auto change) { Level l; change(l); return l; };
+    struct Case {
+        const char* text;
+        Level expect;
+    };
+    auto with = [](auto change) {
+        Level l;
+        change(l);
+        return l;
+    };
     const Case cases[] = {
         {R"({"timer":"60"})", {}},
         {R"({"timer":null})", {}},
@@ -103,9 +112,15 @@ TEST(JsonRecord, WrongTypesKeepDefaults) {
         {R"({"isHaveTraffic":1})", {}},
         {R"({"startPosition":[1,2,3]})", {}},
         {R"({"levelObjects":{"objectType":"Cone"}})", {}},
-        {R"({"levelObjects":[5,{"objectType":7,"id":"2"}]})", with([](Level& l) { l.levelObjects = {{}, {}}; })},
-        {R"({"counts":[1,"a",3]})", with([](Level& l) { l.counts = {1, 0, 3}; })},
-        {R"({"weights":[1,null]})", with([](Level& l) { l.weights = {1.f, 0.f}; })},
+        {R"({"levelObjects":[5,{"objectType":7,"id":"2"}]})", with([](Level& l) {
+             l.levelObjects = {{}, {}};
+         })},
+        {R"({"counts":[1,"a",3]})", with([](Level& l) {
+             l.counts = {1, 0, 3};
+         })},
+        {R"({"weights":[1,null]})", with([](Level& l) {
+             l.weights = {1.f, 0.f};
+         })},
         {R"({"time":"12", "timer":5})", with([](Level& l) { l.timer = 5; })},
     };
     for (const auto& c : cases) {

@@ -152,7 +152,9 @@ TEST(Nrbf, RejectsWhatTheProgressFileCannotHold) {
     const size_t typeByte = 0x30;  // the primitive type of m_value
     ASSERT_EQ(boxed[typeByte], 8);
 
-    auto patched = [&](size_t at, std::string with) { return boxed.substr(0, at) + with + boxed.substr(at + with.size()); };
+    auto patched = [&](size_t at, std::string with) {
+        return boxed.substr(0, at) + with + boxed.substr(at + with.size());
+    };
     auto withRecord = [](auto write) {
         std::string out;
         Writer w(out);
@@ -176,34 +178,38 @@ TEST(Nrbf, RejectsWhatTheProgressFileCannotHold) {
         {"member count beyond the data", patched(0x23, std::string("\xff\xff\xff\x7f", 4)), "bad member count"},
         {"string length beyond the data", patched(0x16, "\x7f"), "string longer than the data"},
         {"string length of six bytes", patched(0x16, "\xff\xff\xff\xff\xff\x01"), "string length too long"},
-        {"bad boolean", [] {
+        {"bad boolean",
+         [] {
              std::string b;
              Writer(b).BoxedBooleanMessage(true);
              b[b.size() - 2] = 2;
              return b;
-         }(), "bad boolean"},
+         }(),
+         "bad boolean"},
         {"reference to a missing object", withRecord([](Writer& w) {
              w.ClassWithMembersAndTypes(1, ClassInfo{"Box", {"v"}, {MemberType::String()}, 0});
              w.MemberReference(9);
-         }), "missing object 9"},
+         }),
+         "missing object 9"},
         {"duplicate object id", withRecord([](Writer& w) {
              w.ObjectString(1, "a");
              w.ObjectString(1, "b");
-         }), "duplicate object id"},
+         }),
+         "duplicate object id"},
         {"metadata of an unknown object", withRecord([](Writer& w) { w.ClassWithId(1, 5); }), "unknown object"},
         {"class of an unknown library", withRecord([](Writer& w) {
              w.ClassWithMembersAndTypes(1, ClassInfo{"Box", {}, {}, 3});
-         }), "unknown library"},
-        {"primitive array beyond the data", withRecord([](Writer& w) {
-             w.ArraySinglePrimitive(1, 1 << 28, PrimitiveType::Int32);
-         }), "bad array length"},
-        {"class array beyond the data", withRecord([](Writer& w) {
-             w.BinaryArraySingle(1, 1 << 28, MemberType::SystemClass("X"));
-         }), "bad array length"},
-        {"array of strings", withRecord([](Writer& w) {
-             w.BinaryArraySingle(1, 0, MemberType::String());
-         }), "unsupported array element type"},
-        {"member reference at the top", withRecord([](Writer& w) { w.MemberReference(1); }), "unexpected record type 9"},
+         }),
+         "unknown library"},
+        {"primitive array beyond the data",
+         withRecord([](Writer& w) { w.ArraySinglePrimitive(1, 1 << 28, PrimitiveType::Int32); }), "bad array length"},
+        {"class array beyond the data",
+         withRecord([](Writer& w) { w.BinaryArraySingle(1, 1 << 28, MemberType::SystemClass("X")); }),
+         "bad array length"},
+        {"array of strings", withRecord([](Writer& w) { w.BinaryArraySingle(1, 0, MemberType::String()); }),
+         "unsupported array element type"},
+        {"member reference at the top", withRecord([](Writer& w) { w.MemberReference(1); }),
+         "unexpected record type 9"},
         {"no root object", withRecord([](Writer& w) { w.ObjectString(2, "x"); }), "without its root"},
         {"nesting too deep", Nested(Reader::kMaxNesting + 1), "nested too deep"},
     };

@@ -280,7 +280,8 @@ TEST_F(PhysicsTest, RaycastHitsNearestInMaskAndMisses) {
     Box("Far", {0, 0, 10}, {2, 2, 1});
     Box("Zone", {0, 0, 2}, {2, 2, 1}, true);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(
+        Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->name(), "Near");
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
@@ -292,8 +293,8 @@ TEST_F(PhysicsTest, RaycastHitsNearestInMaskAndMisses) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // triggers hit by default
     EXPECT_EQ(hit.collider->name(), "Zone");
 
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 1.f));       // too short
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100.f));    // wrong way
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 1.f));     // too short
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100.f));  // wrong way
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit, 100.f));
 }
 
@@ -349,7 +350,8 @@ TEST_F(PhysicsTest, CopiesPlacedAfterInstantiateEnterWhereTheyStand) {
     wall->AddComponent<BoxCollider>()->size = {1, 1, 1};
     for (int i = 0; i < 300; ++i) {
         GameObject* copy = Instantiate(i % 3 ? cone : wall, nullptr);
-        copy->transform()->SetPosition({static_cast<float>(i % 20) * 2.f - 20.f, 0.f, static_cast<float>(i / 20) * 2.f - 14.f});
+        copy->transform()->SetPosition(
+            {static_cast<float>(i % 20) * 2.f - 20.f, 0.f, static_cast<float>(i / 20) * 2.f - 14.f});
     }
     EXPECT_EQ(Physics::OverlappingPairCount(), 0);  // nothing met on the way
     Physics::SyncTransforms();
@@ -478,14 +480,28 @@ TEST_F(PhysicsTest, SleepingBodyWakesWhenTouchedPushedMovedOrLeftWithoutSupport)
     auto fell = [](const Vector3& p) { return p.y < -0.5f; };
     auto slid = [](const Vector3& p) { return std::fabs(p.x) > 0.3f; };
     const Case cases[] = {
-        {"a force", nullptr, [](Scene& s) { s.rb->AddForce({300, 0, 0}); }, nullptr, slid},
-        {"a velocity", nullptr, [](Scene& s) { s.rb->SetVelocity({3, 0, 0}); }, nullptr, slid},
-        {"a script lifts it", nullptr, [](Scene& s) { s.crate->transform()->SetPosition({0, 3, 0}); }, nullptr,
-         [](const Vector3& p) { return p.y < 2.f; }},
+        {"a force", nullptr,
+         [](Scene& s) {
+             s.rb->AddForce({300, 0, 0});
+         },
+         nullptr, slid},
+        {"a velocity", nullptr,
+         [](Scene& s) {
+             s.rb->SetVelocity({3, 0, 0});
+         },
+         nullptr, slid},
+        {"a script lifts it", nullptr,
+         [](Scene& s) {
+             s.crate->transform()->SetPosition({0, 3, 0});
+         },
+         nullptr, [](const Vector3& p) { return p.y < 2.f; }},
         {"its ground is destroyed", nullptr, [](Scene& s) { Destroy(s.ground); }, nullptr, fell},
         {"its ground is disabled", nullptr, [](Scene& s) { s.ground->GetComponent<BoxCollider>()->SetEnabled(false); },
          nullptr, fell},
-        {"its ground is moved away", nullptr, [](Scene& s) { s.ground->transform()->SetPosition({100, -0.5f, 0}); },
+        {"its ground is moved away", nullptr,
+         [](Scene& s) {
+             s.ground->transform()->SetPosition({100, -0.5f, 0});
+         },
          nullptr, fell},
         {"its ground's layer stops meeting it", nullptr,
          [](Scene& s) {

@@ -13,8 +13,8 @@
 #include "engine/services/Dns.hpp"
 #include "engine/services/Ping.hpp"
 #include "tests/engine/ServicesTestSupport.hpp"
-#include "tests/support/StepUntil.hpp"
 #include "tests/support/ChildProcesses.hpp"
+#include "tests/support/StepUntil.hpp"
 
 using namespace engine;
 
@@ -22,12 +22,16 @@ namespace {
 
 class PingTest : public ServicesTest {
 protected:
-    template <class F> bool StepUntil(F done) { return ::StepUntil(E(), done); }
+    template <class F>
+    bool StepUntil(F done) {
+        return ::StepUntil(E(), done);
+    }
 };
 
 TEST_F(PingTest, AServerOfTheDownloadedListIsResolvedAndPinged) {
     ChildProcesses procs(data_.path());
-    ASSERT_GT(procs.Start("relay", {QM_RELAY_BINARY, "--port", "0", "--http", "0", "--public-address", "localhost"}), 0);
+    ASSERT_GT(procs.Start("relay", {QM_RELAY_BINARY, "--port", "0", "--http", "0", "--public-address", "localhost"}),
+              0);
     const std::string listAt = procs.AwaitAfter("relay", "server list on ");
     ASSERT_FALSE(listAt.empty()) << procs.Output("relay");
 
@@ -91,7 +95,8 @@ TEST_F(PingTest, APingFailsWithoutARelayOrAnAddress) {
     };
     std::vector<std::shared_ptr<Ping>> pings;
     for (const Case& c : cases) pings.push_back(Ping::Start(c.ip, c.port, 0.3));
-    ASSERT_TRUE(StepUntil([&] { return std::all_of(pings.begin(), pings.end(), [](auto& p) { return p->isDone(); }); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return std::all_of(pings.begin(), pings.end(), [](auto& p) { return p->isDone(); }); }));
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_TRUE(pings[i]->failed()) << cases[i].what;
         EXPECT_EQ(pings[i]->time(), -1) << cases[i].what;

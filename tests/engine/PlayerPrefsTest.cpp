@@ -126,9 +126,9 @@ TEST_F(PlayerPrefsTest, FailedWriteIsRetriedBySave) {
 
 TEST_F(PlayerPrefsTest, AFileThatIsNotJsonIsSetAsideAndStoreStartsEmpty) {
     const std::string cases[] = {
-        "",                               // empty file
-        "{\"coins\":{\"i\":1}",           // cut short
-        "[1,2]",                          // not an object
+        "",                      // empty file
+        "{\"coins\":{\"i\":1}",  // cut short
+        "[1,2]",                 // not an object
         std::string("\xff\xfe\0garbage", 10),
     };
     for (const auto& bytes : cases) {
@@ -155,13 +155,13 @@ TEST_F(PlayerPrefsTest, ABadEntryIsDroppedAloneWithOneWarningNamingIt) {
         const char* entry;
     };
     const Case cases[] = {
-        {"volume", R"({"f":"loud"})"},           // a text where a float belongs
-        {"ArrowsButtons", R"({"i":"yes"})"},     // a text where an int belongs
-        {"LastSelectedCar", R"({"i":1.5})"},     // a fraction where an int belongs
-        {"coins", "5"},                          // value without its type
-        {"coins", R"({"i":9999999999})"},        // out of int range
-        {"coins", R"({"x":1})"},                 // unknown tag
-        {"coins", R"({"i":1,"f":2})"},           // two values
+        {"volume", R"({"f":"loud"})"},        // a text where a float belongs
+        {"ArrowsButtons", R"({"i":"yes"})"},  // a text where an int belongs
+        {"LastSelectedCar", R"({"i":1.5})"},  // a fraction where an int belongs
+        {"coins", "5"},                       // value without its type
+        {"coins", R"({"i":9999999999})"},     // out of int range
+        {"coins", R"({"x":1})"},              // unknown tag
+        {"coins", R"({"i":1,"f":2})"},        // two values
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -268,7 +268,9 @@ TEST_F(PlayerPrefsTest, OddValuesKeepTheFileLoadable) {
     PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     PlayerPrefs::SetFloat("inf", -std::numeric_limits<float>::infinity());
     PlayerPrefs::SetFloat("max", std::numeric_limits<float>::max());
-    PlayerPrefs::SetString("bad utf8", "A\xff" "B");
+    PlayerPrefs::SetString("bad utf8",
+                           "A\xff"
+                           "B");
     LogCapture log;
     PlayerPrefs::Load();
     EXPECT_TRUE(log.Entries().empty());

@@ -139,7 +139,8 @@ TEST(Bounds, RotatedBoxColliderEnclosingBox) {
 }
 
 TEST(Render, EachSceneStartsFromTheDefaultLightingItsBuilderChanges) {
-    Engine e({{"Night", [](Scene&) {
+    Engine e({{"Night",
+               [](Scene&) {
                    RenderSettings::fog = true;
                    RenderSettings::ambientMode = AmbientMode::Flat;
                    RenderSettings::SetSkyboxExposure(0.3f);

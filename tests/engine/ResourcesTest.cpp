@@ -46,7 +46,10 @@ TEST_F(ResourcesTest, TriesExactThenJsonThenTxt) {
     fs::create_directories(base_ + "/content/Flags");
     Put("content/Flags.json", "json beside a folder");
 
-    struct Case { const char* path; std::optional<std::string> text; };
+    struct Case {
+        const char* path;
+        std::optional<std::string> text;
+    };
     const Case cases[] = {
         {"Levels/Level 3", "{\"timer\":60}"},
         {"Levels/Level 3.txt", "txt"},
@@ -63,8 +66,13 @@ TEST_F(ResourcesTest, RefusesPathsThatCouldLeaveContent) {
     Put("secret.json", "secret");
     Put("content/Levels/ok.json", "ok");
     const std::string cases[] = {
-        "../secret", "Levels/../../secret", "..", "/" + base_ + "/secret", "",
-        std::string("Levels/ok\0../../secret", 23), std::string("Levels/ok\0", 10),
+        "../secret",
+        "Levels/../../secret",
+        "..",
+        "/" + base_ + "/secret",
+        "",
+        std::string("Levels/ok\0../../secret", 23),
+        std::string("Levels/ok\0", 10),
     };
     for (const auto& path : cases) {
         LogCapture log;
@@ -76,8 +84,12 @@ TEST_F(ResourcesTest, RefusesPathsThatCouldLeaveContent) {
 }
 
 TEST(Assets, GetByNameAndType) {
-    struct Catalogue { int cars = 0; };
-    struct Sprite { std::string name; };
+    struct Catalogue {
+        int cars = 0;
+    };
+    struct Sprite {
+        std::string name;
+    };
     Assets::Register("ChangableSpoiler", std::make_shared<Catalogue>(Catalogue{4}));
     Assets::Register("Flags/us", std::make_shared<Sprite>(Sprite{"us"}));
 

@@ -51,7 +51,8 @@ struct ListFixture : ::testing::Test {
                         card->SetActive(false);
                         list->Parameters.ItemPrefab = card;
                         list->Parameters.Content = GameObject::Create("Content", go->transform())->transform();
-                        list->Parameters.scrollbar = GameObject::Create("Bar", go->transform())->AddComponent<Scrollbar>();
+                        list->Parameters.scrollbar =
+                            GameObject::Create("Bar", go->transform())->AddComponent<Scrollbar>();
                         list->Parameters.itemSize = 100.f;
                         list->Parameters.spacing = 10.f;
                         list->Parameters.viewportSize = 330.f;
@@ -68,7 +69,8 @@ struct ListFixture : ::testing::Test {
     }
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
-        for (BaseItemViewsHolder* vh : list->VisibleItems()) out.push_back(vh->root->name + "=" + static_cast<NumberCard*>(vh)->label->text);
+        for (BaseItemViewsHolder* vh : list->VisibleItems())
+            out.push_back(vh->root->name + "=" + static_cast<NumberCard*>(vh)->label->text);
         return out;
     }
     Scrollbar& Bar() const { return *list->Parameters.scrollbar; }
@@ -101,7 +103,9 @@ TEST_F(ListFixture, ASmoothScrollEasesToItsItemAndKeepsItsCourse) {
     EXPECT_GT(list->scrollPosition(), 0.f);
     EXPECT_LT(list->scrollPosition(), 8 * 110.f);
     bool done = false;
-    ASSERT_TRUE(list->SmoothScrollTo(9, 0.3f, 0.f, 0.f, [&] { done = true; }, true)) << "unless asked";
+    ASSERT_TRUE(list->SmoothScrollTo(
+        9, 0.3f, 0.f, 0.f, [&] { done = true; }, true))
+        << "unless asked";
     engine.StepSeconds(0.4f);
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(list->scrollPosition(), 9 * 110.f);

@@ -22,9 +22,7 @@ protected:
         engine_ = std::make_unique<engine::Engine>(std::vector<engine::SceneInfo>{{"Main", nullptr}});
         engine_->Boot(0);
     }
-    void TearDown() override {
-        engine_.reset();
-    }
+    void TearDown() override { engine_.reset(); }
 
     engine::Engine& E() { return *engine_; }
 

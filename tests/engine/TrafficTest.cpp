@@ -89,7 +89,7 @@ Crossing BuildCrossing(bool withLights) {
         c.signals = signals;
     }
     const int j = g->AddJunction(signals);
-    auto street = [&](Vector3 dir, int (&spawns)[3], int& entry, TrafficLight* light) {
+    auto street = [&](Vector3 dir, int(&spawns)[3], int& entry, TrafficLight* light) {
         int prev = -1;
         for (int i = 0; i < 3; ++i) {
             const float at = i == 0 ? 100.f : i == 1 ? 60.f : 40.f;
@@ -159,10 +159,11 @@ TEST(TrafficLights, AJunctionsGroupsTakeTurnsAtGreenYellowAndRed) {
         double t;
         Lamp group0, group1;
     } cases[] = {
-        {0.0, Lamp::Green, Lamp::Red},   {9.9, Lamp::Green, Lamp::Red},   {10.0, Lamp::Yellow, Lamp::Red},
-        {12.9, Lamp::Yellow, Lamp::Red}, {13.5, Lamp::Red, Lamp::Red},    {14.0, Lamp::Red, Lamp::Green},
-        {24.5, Lamp::Red, Lamp::Yellow}, {27.5, Lamp::Red, Lamp::Red},    {28.0, Lamp::Green, Lamp::Red},
-        {28.0 * 100 + 11, Lamp::Yellow, Lamp::Red},
+        {0.0, Lamp::Green, Lamp::Red},   {9.9, Lamp::Green, Lamp::Red},
+        {10.0, Lamp::Yellow, Lamp::Red}, {12.9, Lamp::Yellow, Lamp::Red},
+        {13.5, Lamp::Red, Lamp::Red},    {14.0, Lamp::Red, Lamp::Green},
+        {24.5, Lamp::Red, Lamp::Yellow}, {27.5, Lamp::Red, Lamp::Red},
+        {28.0, Lamp::Green, Lamp::Red},  {28.0 * 100 + 11, Lamp::Yellow, Lamp::Red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -246,8 +247,10 @@ TEST_F(TrafficTest, WithoutLightsTheSecondCarAtAJunctionGivesWayToTheFirst) {
     bool someoneWaited = false;
     for (int frame = 0; frame < 60 * 18; ++frame) {
         engine_->Step(dt);
-        nearest = std::min(nearest, Vector3::Distance(cars[0]->transform()->position(), cars[1]->transform()->position()));
-        for (GameObject* car : cars) someoneWaited |= car->GetComponent<TrafficCar>()->state == TrafficCarState::GivingWay;
+        nearest =
+            std::min(nearest, Vector3::Distance(cars[0]->transform()->position(), cars[1]->transform()->position()));
+        for (GameObject* car : cars)
+            someoneWaited |= car->GetComponent<TrafficCar>()->state == TrafficCarState::GivingWay;
     }
     EXPECT_TRUE(someoneWaited);
     EXPECT_GT(nearest, 4.f) << "they never meet in the junction";
@@ -267,7 +270,8 @@ TEST_F(TrafficTest, ACarStopsBehindACarThatStandsInItsLane) {
             SetUp();
         }
         Crossing c = BuildCrossing(false);
-        GameObject* standing = Instantiate(pool_->cars[0].get(), Vector3{-20.f, 0.3f, 0.f}, Quaternion::Euler(0, 90, 0));
+        GameObject* standing =
+            Instantiate(pool_->cars[0].get(), Vector3{-20.f, 0.3f, 0.f}, Quaternion::Euler(0, 90, 0));
         standing->name = "Standing";
         auto* controller = standing->GetComponent<CarController>();
         controller->brakeInput = controller->handbrakeInput = 1.f;

@@ -37,7 +37,9 @@ protected:
         claim->rewards[0] = first;
         return *claim;
     }
-    std::string Banner() { return GameObject::Find("GarageCanvas/Notification/Panel/Text")->GetComponent<Text>()->text; }
+    std::string Banner() {
+        return GameObject::Find("GarageCanvas/Notification/Panel/Text")->GetComponent<Text>()->text;
+    }
     P::CarMap SavedCars() {
         PlayerProgressFile::Values v;
         PlayerProgressFile::Decode(ReadFile(P::FilePath()).value_or(""), v);

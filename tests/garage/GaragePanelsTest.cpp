@@ -175,12 +175,36 @@ TEST_F(GaragePanelsTest, APurchaseThatCannotBeSavedIsTakenBackAndSaysSo) {
         std::function<void(GarageUI&)> choose;
     };
     const Case cases[] = {
-        {"paint", GarageUI::BuyMode::paint, [](GarageUI& g) { g.OpenPaintStore(); g.ApplyTempColor({0.1f, 0.9f, 0.2f}); }},
-        {"tint", GarageUI::BuyMode::tint, [](GarageUI& g) { g.OpenGlassTint(); g.ApplyGlassColor({0.2f, 0.2f, 0.9f}); }},
-        {"plate", GarageUI::BuyMode::plate, [](GarageUI& g) { g.OpenPlate(); g.PlateText->Type("qm7"); }},
-        {"wheels", GarageUI::BuyMode::wheels, [](GarageUI& g) { g.OpenWheelStore(); g.NextWheels(); }},
-        {"spoiler", GarageUI::BuyMode::spoiler, [](GarageUI& g) { g.OpenSpoilers(); g.NextSpoiler(); }},
-        {"car", GarageUI::BuyMode::car, [](GarageUI& g) { g.OpenStoreCar(); g.PressNext(); }},
+        {"paint", GarageUI::BuyMode::paint,
+         [](GarageUI& g) {
+             g.OpenPaintStore();
+             g.ApplyTempColor({0.1f, 0.9f, 0.2f});
+         }},
+        {"tint", GarageUI::BuyMode::tint,
+         [](GarageUI& g) {
+             g.OpenGlassTint();
+             g.ApplyGlassColor({0.2f, 0.2f, 0.9f});
+         }},
+        {"plate", GarageUI::BuyMode::plate,
+         [](GarageUI& g) {
+             g.OpenPlate();
+             g.PlateText->Type("qm7");
+         }},
+        {"wheels", GarageUI::BuyMode::wheels,
+         [](GarageUI& g) {
+             g.OpenWheelStore();
+             g.NextWheels();
+         }},
+        {"spoiler", GarageUI::BuyMode::spoiler,
+         [](GarageUI& g) {
+             g.OpenSpoilers();
+             g.NextSpoiler();
+         }},
+        {"car", GarageUI::BuyMode::car,
+         [](GarageUI& g) {
+             g.OpenStoreCar();
+             g.PressNext();
+         }},
     };
     Boot();
     GarageUI& g = Garage();

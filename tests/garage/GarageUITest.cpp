@@ -15,10 +15,10 @@ TEST(GarageCountText, FloatAndIntFormsOfTheCount) {
         const char* text;
     };
     const FloatCase floats[] = {
-        {2000.f, true, false, "2.0K"}, {1600.f, true, false, "1.6K"}, {0.f, true, false, "0.0K"},
-        {2500.f, true, true, "2.5K"},  // K wins over percent
-        {87.6f, false, true, "88%"},   {0.f, false, true, "0%"},     {2.5f, false, false, "2.5"},
-        {5.f, false, false, "5"},
+        {2000.f, true, false, "2.0K"}, {1600.f, true, false, "1.6K"},
+        {0.f, true, false, "0.0K"},    {2500.f, true, true, "2.5K"},  // K wins over percent
+        {87.6f, false, true, "88%"},   {0.f, false, true, "0%"},
+        {2.5f, false, false, "2.5"},   {5.f, false, false, "5"},
     };
     for (const FloatCase& c : floats) EXPECT_EQ(GarageUI::CountText(c.v, c.isK, c.isPercent), c.text) << c.v;
 
@@ -28,8 +28,8 @@ TEST(GarageCountText, FloatAndIntFormsOfTheCount) {
         const char* text;
     };
     const IntCase ints[] = {
-        {2000, true, false, false, "2K"}, {1500, true, false, false, "1.5K"}, {3, false, false, true, "RANK 3"},
-        {0, false, false, true, "RANK 0"}, {40, false, true, false, "40%"},   {7, false, false, false, "7"},
+        {2000, true, false, false, "2K"},  {1500, true, false, false, "1.5K"}, {3, false, false, true, "RANK 3"},
+        {0, false, false, true, "RANK 0"}, {40, false, true, false, "40%"},    {7, false, false, false, "7"},
         {1500, true, false, true, "1.5K"},  // K comes first
     };
     for (const IntCase& c : ints) EXPECT_EQ(GarageUI::CountText(c.w, c.isK, c.isPercent, c.isRank), c.text) << c.w;
@@ -83,7 +83,8 @@ TEST_F(GarageUITest, TheBannerClosesSixSecondsAfterTheFirstNoticeOfARow) {
     Garage().ShowNotification("ONE");
     Seconds(4.f);
     Garage().ShowNotification("TWO");
-    auto* text = Garage().Notification->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+    auto* text =
+        Garage().Notification->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
     EXPECT_EQ(text->text, "TWO");
     Seconds(1.9f);
     EXPECT_TRUE(Garage().Notification->activeSelf());
@@ -93,7 +94,8 @@ TEST_F(GarageUITest, TheBannerClosesSixSecondsAfterTheFirstNoticeOfARow) {
 
 TEST_F(GarageUITest, RoomModesGoThroughTheNetworkManagerWhenThereIsOne) {
     Boot();
-    engine::Ref<VornickNetworkManager> network(dynamic_cast<VornickNetworkManager*>(engine::net::NetworkManager::singleton.get()));
+    engine::Ref<VornickNetworkManager> network(
+        dynamic_cast<VornickNetworkManager*>(engine::net::NetworkManager::singleton.get()));
     ASSERT_TRUE(network) << "the loading scene made it";
     EXPECT_EQ(Garage().vornickNetworkManager.get(), network.get());
     EXPECT_TRUE(network->IsGarage);
@@ -157,7 +159,8 @@ TEST_F(GarageUITest, LightsSwitchBothBeamsAndSwitchBack) {
 TEST_F(GarageUITest, SelectingTheCurrentCarAgainOnlyShowsTheNotice) {
     Boot();
     Garage().SelectCar(true);
-    auto* text = Garage().Notification->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+    auto* text =
+        Garage().Notification->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
     EXPECT_EQ(text->text, "SELECTED CAR!");
     EXPECT_EQ(PrefKeys::LastSelectedCar.Get(), 0);
     EXPECT_TRUE(Garage().DriveButton->activeSelf());

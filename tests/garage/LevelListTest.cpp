@@ -18,7 +18,7 @@ namespace {
 
 struct Progress {
     int lastCurrentLevel;  ///< -1: absent
-    const char* stars;  ///< a digit per passed level from level 0 on: its stars
+    const char* stars;     ///< a digit per passed level from level 0 on: its stars
 };
 
 class LevelListTest : public GarageFixture {
@@ -78,10 +78,14 @@ TEST_F(LevelListTest, PassedLevelsShowTheirStarsAndTheListScrollsToTheFurthest) 
         std::vector<std::string> cards;  ///< items 0 to 7
     };
     const Case cases[] = {
-        {"level 0 passed with two stars", {1, "2"}, 1,
+        {"level 0 passed with two stars",
+         {1, "2"},
+         1,
          {"open stars Y Y -", "play PARKING LOT", "play PARKING LOT", "locked PARKING LOT", "locked HARBOUR",
           "locked HARBOUR", "locked HARBOUR", "locked HARBOUR"}},
-        {"five levels done, one of them skipped", {5, "31021"}, 4,
+        {"five levels done, one of them skipped",
+         {5, "31021"},
+         4,
          {"open stars Y Y Y", "open stars Y - -", "open PARKING LOT", "open stars Y Y -", "open stars Y - -",
           "play HARBOUR", "play HARBOUR", "locked HARBOUR"}},
     };

@@ -36,7 +36,10 @@ protected:
         return car->GetComponent<CarControllerAdditions>();
     }
     CarCollisions* Sensor(CarControllerAdditions* car, bool front) {
-        return car->transform()->Find(front ? "SensorFront" : "SensorBack")->gameObject()->GetComponent<CarCollisions>();
+        return car->transform()
+            ->Find(front ? "SensorFront" : "SensorBack")
+            ->gameObject()
+            ->GetComponent<CarCollisions>();
     }
     /// A static wall across the lane whose near face is `gap` metres ahead of the front bumper.
     GameObject* Wall(float gap, const std::string& tag = "Untagged", int layer = 0) {
@@ -168,9 +171,8 @@ TEST_F(DashboardTest, SpeedShowsAsThreeDigitsWithTheLeadingZerosDimmed) {
         const char* digits;
         const char* brightness;
     };
-    const Case cases[] = {{0.8f, "000", "ddd"},   {1.f, "000", "ddd"},     {4.5f, "004", "ddB"},
-                          {5.5f, "006", "ddB"},   {57.6f, "058", "dBB"},   {98.5f, "098", "dBB"},
-                          {123.4f, "123", "BBB"}, {250.f, "250", "BBB"}};
+    const Case cases[] = {{0.8f, "000", "ddd"},  {1.f, "000", "ddd"},   {4.5f, "004", "ddB"},   {5.5f, "006", "ddB"},
+                          {57.6f, "058", "dBB"}, {98.5f, "098", "dBB"}, {123.4f, "123", "BBB"}, {250.f, "250", "BBB"}};
     for (const Case& c : cases) {
         dash->ShowSpeed(c.kmh);
         EXPECT_EQ(Digits(), c.digits) << c.kmh;
@@ -190,9 +192,9 @@ TEST_F(DashboardTest, TheGearReadsInTheSensorColours) {
         const char* text;
         int colour;
     };
-    for (const Case& c : {Case{false, false, 1, 0.f, "1", 0}, Case{false, false, 1, 3.f, "4", 0},
-                          Case{false, false, -1, 0.f, "R", 2}, Case{false, true, 1, 2.f, "N", 1},
-                          Case{true, false, 1, 2.f, "N", 1}}) {
+    for (const Case& c :
+         {Case{false, false, 1, 0.f, "1", 0}, Case{false, false, 1, 3.f, "4", 0}, Case{false, false, -1, 0.f, "R", 2},
+          Case{false, true, 1, 2.f, "N", 1}, Case{true, false, 1, 2.f, "N", 1}}) {
         dash->changingGear = c.changing;
         dash->NGear = c.neutral;
         dash->direction = c.direction;

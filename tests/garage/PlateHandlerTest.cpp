@@ -21,7 +21,10 @@ TEST(PlateText, SixCharactersInUpperCaseOrTheDefault) {
         {"abcdefg", "ABCDEF"},
         {"", "Q-MRK"},
         {std::nullopt, "Q-MRK"},
-        {"\xC3\xA4\xC3\xB6\xC3\xA9\xC3\xBC\xC3\x9F" "x1", "\xC3\x84\xC3\x96\xC3\x89\xC3\x9C\xC3\x9F" "X"},  // äöéüßx1
+        {"\xC3\xA4\xC3\xB6\xC3\xA9\xC3\xBC\xC3\x9F"
+         "x1",
+         "\xC3\x84\xC3\x96\xC3\x89\xC3\x9C\xC3\x9F"
+         "X"},  // äöéüßx1
         {"\xC3\xA4\xC3\xB6\xC3\xA9", "\xC3\x84\xC3\x96\xC3\x89"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlateHandler::PlateShows(c.text), c.shows) << c.text.value_or("(none)");

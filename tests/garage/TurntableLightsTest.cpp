@@ -26,7 +26,8 @@ protected:
     void Finger(float x, bool down) {
         const Vector2 at{x * static_cast<float>(Screen::width), 500.f};
         Input::SetTouchCount(down ? 1 : 0, at);
-        if (down && !EventSystem::pressed()) ASSERT_TRUE(EventSystem::PointerDown(GameObject::Find("GarageCanvas/Turntable"), at));
+        if (down && !EventSystem::pressed())
+            ASSERT_TRUE(EventSystem::PointerDown(GameObject::Find("GarageCanvas/Turntable"), at));
         else if (down) EventSystem::PointerMove(at);
         else EventSystem::PointerUp();
     }

@@ -282,11 +282,13 @@ TEST_F(CanvasPanels, LeavingActionsRestoreTimeAndAskForTheirInterstitial) {
     struct Case {
         Leave action;
         bool showAds;
-        int counted;       // the pacing counter afterwards
-        bool interstitial; // an interstitial was requested at once
+        int counted;        // the pacing counter afterwards
+        bool interstitial;  // an interstitial was requested at once
     };
-    const Case cases[] = {{Leave::Next, true, 1, false}, {Leave::Menu, true, 0, true},
-                          {Leave::Next, false, 0, false}, {Leave::Menu, false, 0, false},
+    const Case cases[] = {{Leave::Next, true, 1, false},
+                          {Leave::Menu, true, 0, true},
+                          {Leave::Next, false, 0, false},
+                          {Leave::Menu, false, 0, false},
                           {Leave::Skip, false, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.action) * 10 + c.showAds);
@@ -304,9 +306,15 @@ TEST_F(CanvasPanels, LeavingActionsRestoreTimeAndAskForTheirInterstitial) {
         hud->Pause();
         PrefKeys::currentLevel.Set(2);
         switch (c.action) {
-        case Leave::Next: hud->NextLevel(); break;
-        case Leave::Menu: hud->Menu(); break;
-        case Leave::Skip: hud->SkipLevel(); break;
+            case Leave::Next:
+                hud->NextLevel();
+                break;
+            case Leave::Menu:
+                hud->Menu();
+                break;
+            case Leave::Skip:
+                hud->SkipLevel();
+                break;
         }
         EXPECT_EQ(Time::timeScale, 1.f);
         EXPECT_EQ(ads->AdCounter, c.counted);

@@ -21,10 +21,8 @@ struct DebounceCase {
 
 TEST_F(ParkingLevel, CrashesCountAtMostOncePerHalfSecond) {
     const DebounceCase cases[] = {
-        {"0.3 s apart", {1.0f, 1.3f}, 0, true, 1},
-        {"0.6 s apart", {1.0f, 1.6f}, 0, true, 2},
-        {"a layer-12 object", {1.0f, 2.0f}, 12, true, 0},
-        {"within 0.5 s of creation", {0.3f}, 0, true, 0},
+        {"0.3 s apart", {1.0f, 1.3f}, 0, true, 1},        {"0.6 s apart", {1.0f, 1.6f}, 0, true, 2},
+        {"a layer-12 object", {1.0f, 2.0f}, 12, true, 0}, {"within 0.5 s of creation", {0.3f}, 0, true, 0},
         {"no contact points", {1.0f, 2.0f}, 0, false, 0},
     };
     for (const auto& c : cases) {

@@ -21,7 +21,8 @@ constexpr float kFrame = 1.f / 60.f;
 class DayNight : public ::testing::Test {
 protected:
     void Open(float late = 0.f) {
-        engine_ = std::make_unique<Engine>(std::vector<SceneInfo>{{"Boot", nullptr}, {"Map", [this](Scene&) { Build(); }}});
+        engine_ =
+            std::make_unique<Engine>(std::vector<SceneInfo>{{"Boot", nullptr}, {"Map", [this](Scene&) { Build(); }}});
         engine_->Boot(0);
         if (late > 0.f) engine_->StepSeconds(late, kFrame);
         SceneManager::LoadScene("Map");
@@ -111,10 +112,10 @@ TEST_F(DayNight, AddingAndSettingTimeFollowTheClockRuleAndRefuseBadInput) {
     EXPECT_EQ(Clock(), "clock 12:55");
     DayNightCycle::addTime(-1);
     EXPECT_EQ(Clock(), "clock 12:55");
-    EXPECT_TRUE(log_.Contains(LogType::Warning,
-                              "Cannot add a negative amout of minutes. If you want to set an earlier time use setTime()"));
+    EXPECT_TRUE(log_.Contains(
+        LogType::Warning, "Cannot add a negative amout of minutes. If you want to set an earlier time use setTime()"));
     const Case cases[] = {{24, 0, "clock 0:00"}, {12, 61, "clock 0:00"}, {-1, 10, "clock 0:00"},
-                          {5, 60, "clock 5:60"}, {7, -1, "clock 5:60"}, {25, 0, "clock 5:60"}};
+                          {5, 60, "clock 5:60"}, {7, -1, "clock 5:60"},  {25, 0, "clock 5:60"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hours) + ":" + std::to_string(c.minutes));
         DayNightCycle::setTime(c.hours, c.minutes);

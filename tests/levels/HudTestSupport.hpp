@@ -25,7 +25,8 @@ protected:
         engine_ = std::make_unique<engine::Engine>(std::vector<engine::SceneInfo>{
             {"ScreenLoader", nullptr},
             {"GarageScene", nullptr},
-            {"Level", [this](engine::Scene&) {
+            {"Level",
+             [this](engine::Scene&) {
                  if (sceneFirst) sceneFirst();
                  hud_ = scenes::BuildLevelHud();
                  if (sceneExtras) sceneExtras();

@@ -13,10 +13,10 @@
 #include "garage/PelkChangableSpoiler.hpp"
 #include "garage/RandomizeColor.hpp"
 #include "garage/WheelCatalogue.hpp"
-#include "levels/ParkingTarget.hpp"
 #include "levels/BarrierLogo.hpp"
 #include "levels/ContainerProps.hpp"
 #include "levels/ObstacleProps.hpp"
+#include "levels/ParkingTarget.hpp"
 #include "levels/PropCar.hpp"
 #include "levels/PropTables.hpp"
 #include "online/BarrierManagerNetwork.hpp"
@@ -38,8 +38,8 @@ int HeldId(const GameObject* t) {
     return -1;
 }
 
-const char* const kKinds[] = {"ParkingTarget", "Cone", "LeftArrow", "RightArrow", "ForwardArrow", "ParkBarrier",
-                              "PropCar", "BarrierLogo", "Container", "Tables", "ObstaclesProps"};
+const char* const kKinds[] = {"ParkingTarget", "Cone",        "LeftArrow", "RightArrow", "ForwardArrow",  "ParkBarrier",
+                              "PropCar",       "BarrierLogo", "Container", "Tables",     "ObstaclesProps"};
 
 }  // namespace
 
@@ -235,8 +235,8 @@ TEST_F(LevelContentTest, EveryCarHasRoomInEverySpot) {
                                                          engine::Physics::DefaultRaycastLayers,
                                                          engine::QueryTriggerInteraction::Ignore));
                     if (hit.collider->transform()->IsChildOf(playerCar()->transform())) continue;
-                    EXPECT_LT(hit.point.y, 0.05f) << hit.collider->gameObject()->name << " stands in the spot at ("
-                                                  << p.x << ", " << p.z << ")";
+                    EXPECT_LT(hit.point.y, 0.05f)
+                        << hit.collider->gameObject()->name << " stands in the spot at (" << p.x << ", " << p.z << ")";
                 }
         }
     }

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/PrefKeys.hpp"
 #include "core/MusicController.hpp"
+#include "core/PrefKeys.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -191,8 +191,8 @@ TEST_F(LevelSceneTest, OfflineScaleZeroOrMissingMeansOneAndOnlineKeepsTheTemplat
     PrefKeys::IsOffline.Delete();
     PrefKeys::currentLevel.Set(5);
     Open("ParkingLot");
-    const Vector3 templateScale = engine::Assets::Get<LevelElements>(scenes::kLevelElementsOnlineAsset)
-                                      ->Cone->transform()->localScale;
+    const Vector3 templateScale =
+        engine::Assets::Get<LevelElements>(scenes::kLevelElementsOnlineAsset)->Cone->transform()->localScale;
     for (GameObject* o : spawned()) EXPECT_EQ(o->transform()->localScale, templateScale);
 }
 
@@ -210,7 +210,7 @@ TEST_F(LevelSceneTest, UnknownKindsAreSkippedAndTheRestStillSpawns) {
 
 TEST_F(LevelSceneTest, AnOutOfRangeIdEndsTheLoadThereAndTheLevelStillCounts) {
     LevelLoaderDataJson d = ThreeCones();
-    d.levelObjects = {Obj("Cone", -1, {10, 0, 20}), Obj("Cone", -1, {11, 0, 20}), Obj("PropCar", 0, {14, 0, 20}),
+    d.levelObjects = {Obj("Cone", -1, {10, 0, 20}),  Obj("Cone", -1, {11, 0, 20}),     Obj("PropCar", 0, {14, 0, 20}),
                       Obj("Tables", 1, {16, 0, 20}), Obj("Container", 3, {18, 0, 20}), Obj("Cone", -1, {19, 0, 20})};
     WriteLevel(7, d);
     OpenOffline(7);
@@ -253,7 +253,11 @@ TEST_F(LevelSceneTest, ValuesNoLevelCanMeanRefuseTheFileWithItsErrorLine) {
         {"a timer beyond a day", [](auto& d) { d.timer = 86401.f; }, "timer 86401 is outside"},
         {"a negative timer", [](auto& d) { d.timer = -5.f; }, "timer -5 is outside"},
         {"a start far beyond any map", [](auto& d) { d.startPosition.x = 3e38f; }, "startPosition (3e+38, "},
-        {"a huge scale", [](auto& d) { d.levelObjects[1].scale = {1, 1e30f, 1}; }, "object 1 (ParkingTarget) scale"},
+        {"a huge scale",
+         [](auto& d) {
+             d.levelObjects[1].scale = {1, 1e30f, 1};
+         },
+         "object 1 (ParkingTarget) scale"},
         {"an object far away", [](auto& d) { d.levelObjects[2].position.z = -2e5f; }, "object 2 (PropCar) position"},
         {"two billion traffic cars",
          [](auto& d) {

@@ -169,7 +169,10 @@ TEST_F(ParkingLevel, RewardsAreRandomWithinTheirRangesPlusTheTimeBonus) {
 }
 
 TEST_F(ParkingLevel, AHugeTimerSetFromOutsideNeitherOverflowsTheBonusNorTheDisplay) {
-    struct Case { float timer; int bonus; };
+    struct Case {
+        float timer;
+        int bonus;
+    };
     for (Case c : {Case{1.2e9f, 2000000000}, Case{3e38f, 2000000000}, Case{std::nanf(""), 0}}) {
         SCOPED_TRACE(c.timer);
         Boot();
@@ -234,8 +237,8 @@ struct RepeatCase {
 
 TEST_F(ParkingLevel, RepeatedFinishKeepsTheBestStarsAndCountsTheLevelOnce) {
     const RepeatCase cases[] = {
-        {2, 0, 3, 3, 5},   // better stars, a lower level reached before
-        {3, 2, 3, 7, 7},   // worse stars, a higher level reached before
+        {2, 0, 3, 3, 5},  // better stars, a lower level reached before
+        {3, 2, 3, 7, 7},  // worse stars, a higher level reached before
         {0, 1, 2, 5, 5},
     };
     for (const auto& c : cases) {

@@ -26,9 +26,9 @@ protected:
     static constexpr float dt = 0.02f;
 
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("qm-levels-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("qm-levels-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "content" / "Levels");
         engine::Application::SetPersistentDataPath((root_ / "data").string());
@@ -88,6 +88,7 @@ protected:
 };
 
 /// A record for a level file.
-inline LevelObject Obj(std::string kind, int id, engine::Vector3 pos, engine::Vector3 rot = {}, engine::Vector3 scale = {1, 1, 1}) {
+inline LevelObject Obj(std::string kind, int id, engine::Vector3 pos, engine::Vector3 rot = {},
+                       engine::Vector3 scale = {1, 1, 1}) {
     return LevelObject(std::move(kind), id, pos, rot, scale);
 }

@@ -24,8 +24,11 @@ namespace {
 
 // A build list with the loader at 0, the garage at 1 and three map scenes.
 std::vector<SceneInfo> Scenes(std::function<void(Scene&)> garage = nullptr) {
-    return {{"ScreenLoader", nullptr}, {"GarageScene", std::move(garage)}, {"MapA", nullptr},
-            {"MapB", nullptr},         {"MapC", nullptr}};
+    return {{"ScreenLoader", nullptr},
+            {"GarageScene", std::move(garage)},
+            {"MapA", nullptr},
+            {"MapB", nullptr},
+            {"MapC", nullptr}};
 }
 
 // A catalogue of `count` levels, level i in map mapOf(i), over maps "MapA", "MapB", "MapC" and the
@@ -34,8 +37,8 @@ LevelScript* MakeCatalogue(int count, std::function<int(int)> mapOf) {
     GameObject* go = GameObject::Create("Catalogue");
     auto* levels = go->AddComponent<LevelScript>();
     auto* maps = go->AddComponent<MapScript>();
-    maps->maps = {{"A", "SpriteA", "MapA"}, {"B", "SpriteB", "MapB"}, {"C", "SpriteC", "MapC"},
-                  {"E", "SpriteE", "Empty"}};
+    maps->maps = {
+        {"A", "SpriteA", "MapA"}, {"B", "SpriteB", "MapB"}, {"C", "SpriteC", "MapC"}, {"E", "SpriteE", "Empty"}};
     for (int i = 0; i < count; ++i) {
         LevelClass l;
         l.levelID = i;

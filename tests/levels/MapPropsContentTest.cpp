@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Animator.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/render/LensFlare.hpp"
-#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/VolumetricLightBeam.hpp"
 #include "engine/traffic/TrafficStarter.hpp"
@@ -78,7 +78,8 @@ TEST_F(MapPropsContent, BarriersGatesArrowsAndRoadWorksCarryTheirTriggersAndLamp
         EXPECT_FALSE(barrier->GetComponentInChildren<BarrierManager>(true));
     }
     for (const auto* catalogue : {offline.get(), online.get()})
-        for (const GameObject* arrow : {catalogue->leftArrow.get(), catalogue->rightArrow.get(), catalogue->forwardArrow.get()}) {
+        for (const GameObject* arrow :
+             {catalogue->leftArrow.get(), catalogue->rightArrow.get(), catalogue->forwardArrow.get()}) {
             EXPECT_TRUE(arrow->GetComponent<HideArrowTrigger>());
             EXPECT_TRUE(arrow->GetComponent<engine::BoxCollider>()->isTrigger);
             EXPECT_EQ(arrow->transform()->GetChild(0)->gameObject()->name, "Paint");
@@ -115,8 +116,8 @@ TEST_F(MapPropsContent, TheQuayAndTheCarParkStandClearOfEveryLevelOfTheirMap) {
                 for (const Bounds& b : level) {
                     Bounds margin = b;
                     margin.extents += Vector3(1.f, 0.f, 1.f);
-                    EXPECT_FALSE(p.Intersects(margin)) << path << " reaches into the level at " << b.center.x << ","
-                                                       << b.center.z;
+                    EXPECT_FALSE(p.Intersects(margin))
+                        << path << " reaches into the level at " << b.center.x << "," << b.center.z;
                 }
         }
         EXPECT_GE(levels, 4) << map;
@@ -178,7 +179,8 @@ TEST_F(MapPropsContent, ACarHittingABollardOnTheQuayBurstsItsStonesAndPutsItsLam
     engine_->StepSeconds(1.5f, dt);
     EXPECT_TRUE(log_.Contains(engine::LogType::Log, "COLLISION ENTER WITH  " + car->name));
     EXPECT_FALSE(bollard->GetComponentInChildren<engine::VolumetricLightBeam>(true)->enabled());
-    EXPECT_TRUE(GameObject::Find("World/Quay/Bollard 2")->GetComponentInChildren<engine::VolumetricLightBeam>()->enabled());
+    EXPECT_TRUE(
+        GameObject::Find("World/Quay/Bollard 2")->GetComponentInChildren<engine::VolumetricLightBeam>()->enabled());
     EXPECT_LT(Vector3::Distance(bollard->transform()->position(), at), 1e-4f) << "the stone stays where it stands";
     engine_->StepSeconds(2.f, dt);
     EXPECT_TRUE(engine::FindObjectsOfType<engine::ParticleSystem>().empty()) << "the bursts are gone once played";

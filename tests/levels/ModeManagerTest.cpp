@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/PrefKeys.hpp"
 #include <set>
+#include "core/PrefKeys.hpp"
 
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
@@ -43,7 +43,9 @@ protected:
     // By path, hidden objects included.
     GameObject* Get(const char* path) const {
         GameObject* go = nullptr;
-        ForEachLoadedObject([&](GameObject* g) { if (!go && g->Path() == path) go = g; });
+        ForEachLoadedObject([&](GameObject* g) {
+            if (!go && g->Path() == path) go = g;
+        });
         return go;
     }
     bool Shown(const char* path) const {
@@ -61,9 +63,9 @@ TEST_F(ModeTest, PreferenceKeysChooseTheModeTheLoaderBranchAndTheLabel) {
         const char* what;
         bool testCar, offline, freeRide;
         Mode mode;
-        const char* loaderLine;  // the loader's line for its branch; null: it loads nothing
-        const char* label;       // null: hidden
-        const char* timer;       // the timer panel shown
+        const char* loaderLine;    // the loader's line for its branch; null: it loads nothing
+        const char* label;         // null: hidden
+        const char* timer;         // the timer panel shown
         int carCollisionsIgnored;  // layer 8 with itself after the set-up: 1 off, 0 on, -1 untouched
     };
     const Case cases[] = {
@@ -92,8 +94,10 @@ TEST_F(ModeTest, PreferenceKeysChooseTheModeTheLoaderBranchAndTheLabel) {
         EXPECT_EQ(modes()->CurrentMode, c.mode);
         EXPECT_EQ(modes()->IsTestDrive, c.testCar);
         EXPECT_EQ(log_.Contains("PELK isTestCar True"), c.testCar);
-        EXPECT_EQ(log_.Contains("PELK HAS OFFLINE KEY "), c.loaderLine && std::string(c.loaderLine) == "PELK HAS OFFLINE KEY ");
-        EXPECT_EQ(log_.Contains("PELK LOAD SYNC LEVEL"), c.loaderLine && std::string(c.loaderLine).starts_with("PELK LOAD SYNC"));
+        EXPECT_EQ(log_.Contains("PELK HAS OFFLINE KEY "),
+                  c.loaderLine && std::string(c.loaderLine) == "PELK HAS OFFLINE KEY ");
+        EXPECT_EQ(log_.Contains("PELK LOAD SYNC LEVEL"),
+                  c.loaderLine && std::string(c.loaderLine).starts_with("PELK LOAD SYNC"));
         if (c.loaderLine) {
             EXPECT_TRUE(log_.Contains(c.loaderLine));
         }
@@ -141,7 +145,8 @@ TEST_F(ModeTest, TestDriveSpawnsTheCatalogueCarAtASpawnPointWithTrafficAroundIt)
     EXPECT_EQ(Text("PlayerCanvas/LevelNumber"), "TEST DRIVE");
 
     bool atAPoint = false;
-    for (const auto& p : m->SpawnPoints) atAPoint = atAPoint || Vector3::Distance(p->transform()->position(), car->transform()->position()) < 1e-3f;
+    for (const auto& p : m->SpawnPoints)
+        atAPoint = atAPoint || Vector3::Distance(p->transform()->position(), car->transform()->position()) < 1e-3f;
     EXPECT_TRUE(atAPoint);
     EXPECT_EQ(car->transform()->parent(), nullptr);
 
@@ -178,7 +183,8 @@ TEST_F(ModeTest, EverySpawnPointServesAndAMissingCarIsLogged) {
         Step();
         ModeManager* m = modes();
         for (size_t i = 0; i < m->SpawnPoints.size(); ++i)
-            if (Vector3::Distance(m->SpawnPoints[i]->transform()->position(), m->newUserCar->transform()->position()) < 1e-3f)
+            if (Vector3::Distance(m->SpawnPoints[i]->transform()->position(), m->newUserCar->transform()->position()) <
+                1e-3f)
                 used.insert(static_cast<int>(i));
     }
     EXPECT_EQ(used.size(), 4u);

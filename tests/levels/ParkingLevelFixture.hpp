@@ -26,10 +26,10 @@
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/ui/WaypointIndicator.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "engine/vehicle/VehicleDashboard.hpp"
 #include "engine/vehicle/VehicleSceneManager.hpp"
-#include "engine/ui/WaypointIndicator.hpp"
 #include "garage/CarCustomize.hpp"
 #include "levels/CanvasManager.hpp"
 #include "levels/CarControllerAdditions.hpp"
@@ -105,7 +105,8 @@ protected:
     /// Builds and opens the scene; the car is the player's, the level is loaded and running.
     void Boot() {
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>(std::vector<engine::SceneInfo>{{"Map", [this](engine::Scene&) { Build(); }}});
+        engine_ = std::make_unique<engine::Engine>(
+            std::vector<engine::SceneInfo>{{"Map", [this](engine::Scene&) { Build(); }}});
         engine_->Boot(0);
         manager->RegisterPlayer(car.get());
         rules->SetCarController(car.get(), true);

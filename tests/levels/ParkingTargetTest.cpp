@@ -34,7 +34,8 @@ TEST_F(ParkingLevel, SpotSizesItselfToTheCarOnce) {
     EXPECT_NEAR(box->center.x, 0.f, 1e-5f);
     EXPECT_NEAR(box->center.z, 0.f, 1e-5f);
     EXPECT_FLOAT_EQ(box->center.y, 1.f);
-    const std::vector<Vector3> outline{{1.3f, 0, 2.5f}, {-1.3f, 0, 2.5f}, {-1.3f, 0, -2.5f}, {1.3f, 0, -2.5f}, {1.3f, 0, 2.5f}};
+    const std::vector<Vector3> outline{
+        {1.3f, 0, 2.5f}, {-1.3f, 0, 2.5f}, {-1.3f, 0, -2.5f}, {1.3f, 0, -2.5f}, {1.3f, 0, 2.5f}};
     ASSERT_EQ(spot->targetLine->positionCount(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_NEAR(spot->targetLine->GetPosition(i).x, outline[i].x, 1e-5f) << i;
@@ -162,7 +163,8 @@ TEST(ParkAccuracy, WorkedValuesAndUndefinedSpots) {
         {"car position not a number", {NAN, 0, 50}, 0, {40, 0, 50}, 0.f},
     };
     for (const auto& c : cases) {
-        const float got = ParkingTarget::PercentOf(c.car, Quaternion::Euler(0, c.turn, 0), c.spot, Quaternion::identity());
+        const float got =
+            ParkingTarget::PercentOf(c.car, Quaternion::Euler(0, c.turn, 0), c.spot, Quaternion::identity());
         EXPECT_NEAR(got, c.expected, 0.001f) << c.what;
         EXPECT_TRUE(std::isfinite(got) && got >= 0.f && got <= 100.f) << c.what;
     }
@@ -175,4 +177,3 @@ TEST_F(ParkingLevel, GetPercentJudgesTheCarAgainstTheSpot) {
     car->transform()->SetPositionAndRotation({40, 0, 49}, Quaternion::Euler(0, 10, 0));
     EXPECT_NEAR(spot->GetPercent(), (90.f + 98.f + 100.f) / 3.f, 0.001f);
 }
-

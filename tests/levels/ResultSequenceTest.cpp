@@ -30,21 +30,14 @@ struct NumberFormCase {
 
 TEST(CountText, NumberForms) {
     const NumberFormCase cases[] = {
-        {97.4f, false, true, false, "97.4%"},
-        {0.f, false, true, false, "0.0%"},
-        {100.f, false, true, false, "100.0%"},
-        {99.96f, false, true, false, "100.0%"},
-        {734.f, false, false, true, "734/1000"},
-        {733.5f, false, false, true, "734/1000"},
-        {0.4f, false, false, true, "0/1000"},
-        {2500.f, true, false, false, "2.5K"},
-        {1000.f, true, false, false, "1K"},
-        {1234567.f, true, false, false, "1234.567K"},
-        {12.5f, false, false, false, "12.5"},
-        {3000.f, false, false, false, "3000"},
-        {1234567.f, false, false, false, "1234567"},
-        {2500.f, true, true, true, "2.5K"},  // K wins over the others
-        {50.f, false, true, true, "50.0%"},  // then percent
+        {97.4f, false, true, false, "97.4%"},        {0.f, false, true, false, "0.0%"},
+        {100.f, false, true, false, "100.0%"},       {99.96f, false, true, false, "100.0%"},
+        {734.f, false, false, true, "734/1000"},     {733.5f, false, false, true, "734/1000"},
+        {0.4f, false, false, true, "0/1000"},        {2500.f, true, false, false, "2.5K"},
+        {1000.f, true, false, false, "1K"},          {1234567.f, true, false, false, "1234.567K"},
+        {12.5f, false, false, false, "12.5"},        {3000.f, false, false, false, "3000"},
+        {1234567.f, false, false, false, "1234567"}, {2500.f, true, true, true, "2.5K"},  // K wins over the others
+        {50.f, false, true, true, "50.0%"},                                               // then percent
     };
     for (const auto& c : cases)
         EXPECT_EQ(CanvasManager::CountText(c.value, c.isK, c.isPercent, c.isXP), c.text)
@@ -82,9 +75,8 @@ TEST_F(ResultSequence, ParkQualityLineThresholds) {
         float percent;
         const char* text;
     };
-    const Case cases[] = {{99.5f, "PERFECT PARK !"}, {98.f, "AMAZING PARk !"}, {95.f, "GREAT PARk !"},
-                          {97.f, "before"},          {99.f, "before"},          {90.f, "before"},
-                          {42.f, "before"}};
+    const Case cases[] = {{99.5f, "PERFECT PARK !"}, {98.f, "AMAZING PARk !"}, {95.f, "GREAT PARk !"}, {97.f, "before"},
+                          {99.f, "before"},          {90.f, "before"},         {42.f, "before"}};
     for (const Case& c : cases) {
         hud->ParkedText->text = "before";
         hud->ParkedText->gameObject()->SetActive(false);
@@ -169,7 +161,8 @@ TEST_F(ResultSequence, ARankUpShowsTheBadgeAndSkipsTheXpBar) {
     EXPECT_FALSE(hud->FinishXPIMG->transform()->parent()->gameObject()->activeSelf());
     EXPECT_FALSE(dashboard->gameObject()->activeSelf());
     Seconds(0.7f);
-    EXPECT_FLOAT_EQ(hud->LevelUpGo->transform()->Find("Badge/Fill")->gameObject()->GetComponent<Image>()->fillAmount(), 1.f);
+    EXPECT_FLOAT_EQ(hud->LevelUpGo->transform()->Find("Badge/Fill")->gameObject()->GetComponent<Image>()->fillAmount(),
+                    1.f);
 
     Finish(1500, 300, 5);
     // Without the XP count and fill the coin line ends 1.1 s sooner: by 0.3 + 5 + 1.1 + 0.3 + 1 s.

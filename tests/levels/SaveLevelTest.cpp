@@ -108,8 +108,7 @@ TEST_F(SaveLevelTest, FaultsStopTheSaveWithAnErrorAndWriteNothing) {
         {"variant without its id holder",
          [](LevelLoader* l) { GameObject::Create("Stray", l->levelObjects.get())->tag = "Tables"; },
          "\"Stray\" is tagged Tables but has no id holder"},
-        {"one marker only",
-         [](LevelLoader* l) { l->carParent->GetChild(1)->SetParent(nullptr); },
+        {"one marker only", [](LevelLoader* l) { l->carParent->GetChild(1)->SetParent(nullptr); },
          "carParent needs a start marker and an opponent marker"},
         {"no folder", [](LevelLoader* l) { l->pathToResources.clear(); }, "no folder to save into"},
     };

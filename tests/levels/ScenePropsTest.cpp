@@ -356,7 +356,8 @@ TEST_F(PoliceChase, ACarThatMustSpawnMakesWayForAChasingCarInItsPlace) {
     Physics::InjectCollision(police, HitBy(playerBody));
     ASSERT_TRUE(trigger->IsActivated);
     EXPECT_FALSE(police->activeSelf()) << "the parked car is gone";
-    EXPECT_EQ(std::find(traffic->vehicles.begin(), traffic->vehicles.end(), Ref<GameObject>(police)), traffic->vehicles.end())
+    EXPECT_EQ(std::find(traffic->vehicles.begin(), traffic->vehicles.end(), Ref<GameObject>(police)),
+              traffic->vehicles.end())
         << "it is out of the traffic";
     EXPECT_FALSE(overlay->activeSelf()) << "the HUD is not touched";
 

@@ -211,7 +211,8 @@ TEST_F(CityTraffic, CarsLeftBehindThePlayerGoAndNewOnesComeAroundWhereItIsNow) {
     const Vector3 before = player_->transform()->position();
     // Far across the town, as a long drive would take it: the far end of a street in another corner.
     Vector3 now;
-    for (Vector3 corner : {Vector3{150, 0.6f, 125}, Vector3{-150, 0.6f, 125}, Vector3{150, 0.6f, -125}, Vector3{-150, 0.6f, -125}})
+    for (Vector3 corner :
+         {Vector3{150, 0.6f, 125}, Vector3{-150, 0.6f, 125}, Vector3{150, 0.6f, -125}, Vector3{-150, 0.6f, -125}})
         if (Flat(before, corner) > Flat(before, now)) now = corner;
     ASSERT_GT(Flat(before, now), 200.f);
     player_->transform()->SetPosition(now);
@@ -275,7 +276,8 @@ TEST_F(CityTraffic, TheMiddleOfTownHasLightsAndEveryJunctionKnowsWhichWaysCross)
     const Vector3 south{0, 0, -1}, north{0, 0, 1}, west{-1, 0, 0};
     const int fromSouthStraight = find(south, 0), fromNorthStraight = find(north, 0), fromWestStraight = find(west, 0);
     const int fromSouthLeft = find(south, -1), fromSouthRight = find(south, 1), fromNorthRight = find(north, 1);
-    for (int m : {fromSouthStraight, fromNorthStraight, fromWestStraight, fromSouthLeft, fromSouthRight, fromNorthRight})
+    for (int m :
+         {fromSouthStraight, fromNorthStraight, fromWestStraight, fromSouthLeft, fromSouthRight, fromNorthRight})
         ASSERT_GE(m, 0);
     auto conflict = [&](int a, int b) {
         const auto& c = graph->movements[static_cast<size_t>(a)].conflicts;

@@ -63,8 +63,10 @@ TEST(Loopback, RelayHostAndClientPlayTheTestSceneThrough) {
         ASSERT_GT(procs.Start("relay", {QM_RELAY_BINARY, "--port", "0"}), 0);
         const std::string port = procs.AwaitAfter("relay", "listening on 127.0.0.1:");
         ASSERT_FALSE(port.empty()) << procs.Output("relay");
-        pid_t host = procs.Start("host", {QM_PEER_BINARY, "--relay", port, "--name", "HOST", "--script", (dir / "host.qms").string()});
-        pid_t client = procs.Start("client", {QM_PEER_BINARY, "--relay", port, "--name", "CLIENT", "--script", (dir / "client.qms").string()});
+        pid_t host = procs.Start(
+            "host", {QM_PEER_BINARY, "--relay", port, "--name", "HOST", "--script", (dir / "host.qms").string()});
+        pid_t client = procs.Start(
+            "client", {QM_PEER_BINARY, "--relay", port, "--name", "CLIENT", "--script", (dir / "client.qms").string()});
         const int hostRc = procs.Wait(host, 150);
         const int clientRc = procs.Wait(client, 30);
         EXPECT_EQ(hostRc, 0) << procs.Output("host");

@@ -31,15 +31,25 @@ TEST(NetCodec, EachTypeHasItsFixedBytes) {
         {"uint32", Write([](NetWriter& w) { w.WriteUInt32(0x01020304); }), {4, 3, 2, 1}},
         {"uint64 mask", Write([](NetWriter& w) { w.WriteUInt64(0x41); }), {0x41, 0, 0, 0, 0, 0, 0, 0}},
         {"float 1", Write([](NetWriter& w) { w.WriteFloat(1.f); }), {0, 0, 0x80, 0x3F}},
-        {"colour", Write([](NetWriter& w) { w.WriteColor({1, 0, 0, 1}); }),
+        {"colour",
+         Write([](NetWriter& w) {
+             w.WriteColor({1, 0, 0, 1});
+         }),
          {0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F}},
-        {"vector x,y,z", Write([](NetWriter& w) { w.WriteVector3({0, 1, 0}); }), {0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0}},
-        {"rotation x,y,z,w", Write([](NetWriter& w) { w.WriteQuaternion({}); }),
+        {"vector x,y,z",
+         Write([](NetWriter& w) {
+             w.WriteVector3({0, 1, 0});
+         }),
+         {0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0}},
+        {"rotation x,y,z,w",
+         Write([](NetWriter& w) { w.WriteQuaternion({}); }),
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F}},
         {"absent string", Write([](NetWriter& w) { w.WriteString(std::optional<std::string>{}); }), {0, 0}},
         {"empty string", Write([](NetWriter& w) { w.WriteString(std::string_view("")); }), {1, 0}},
         {"ascii string", Write([](NetWriter& w) { w.WriteString(std::string_view("ab")); }), {3, 0, 'a', 'b'}},
-        {"utf-8 counts bytes", Write([](NetWriter& w) { w.WriteString(std::string_view("\xC3\xA9")); }), {3, 0, 0xC3, 0xA9}},
+        {"utf-8 counts bytes",
+         Write([](NetWriter& w) { w.WriteString(std::string_view("\xC3\xA9")); }),
+         {3, 0, 0xC3, 0xA9}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.bytes, c.want) << c.what;
 }
@@ -113,9 +123,24 @@ TEST(NetCodec, RoundTripOfEveryType) {
     enum class Lamp : uint8_t { Green, Red, Yellow };
     NetWrite(w, Lamp::Yellow);
     NetReader r(w.bytes());
-    bool b; int32_t i; uint32_t u; float f; std::string s; Color c; Vector3 v; Quaternion q; Lamp l;
-    NetRead(r, b); NetRead(r, i); NetRead(r, u); NetRead(r, f); NetRead(r, s);
-    NetRead(r, c); NetRead(r, v); NetRead(r, q); NetRead(r, l);
+    bool b;
+    int32_t i;
+    uint32_t u;
+    float f;
+    std::string s;
+    Color c;
+    Vector3 v;
+    Quaternion q;
+    Lamp l;
+    NetRead(r, b);
+    NetRead(r, i);
+    NetRead(r, u);
+    NetRead(r, f);
+    NetRead(r, s);
+    NetRead(r, c);
+    NetRead(r, v);
+    NetRead(r, q);
+    NetRead(r, l);
     EXPECT_TRUE(r.ok() && r.atEnd());
     EXPECT_TRUE(b);
     EXPECT_EQ(i, -123456);

@@ -134,9 +134,9 @@ TEST_F(HostTest, CommandOfTheOwnerSetsStateThatReachesEveryoneWithHookRpcAndTarg
     NetReader r(Out()[2]);
     r.ReadByte();
     EXPECT_EQ(r.ReadUInt32(), kRemotePawn);
-    EXPECT_EQ(r.ReadByte(), 0);           // component
-    (void)r.ReadUInt16();                 // its size
-    EXPECT_EQ(r.ReadUInt64(), 1u);        // only the first variable changed
+    EXPECT_EQ(r.ReadByte(), 0);     // component
+    (void)r.ReadUInt16();           // its size
+    EXPECT_EQ(r.ReadUInt64(), 1u);  // only the first variable changed
     EXPECT_EQ(r.ReadString(), "ANNA");
     EXPECT_TRUE(r.atEnd());
 }
@@ -172,7 +172,8 @@ TEST_F(HostTest, MalformedMessagesAreDroppedWithOneLineAndTheHostGoesOn) {
         {"unknown object", Call(kCommand, 99, kCmdSetName, Str("X")), "unknown object 99"},
         {"unknown component", Call(kCommand, kRemotePawn, kCmdSetName, Str("X"), 7), "component 7"},
         {"unknown call", Call(kCommand, kRemotePawn, 42), "unknown call 42"},
-        {"truncated argument", Call(kCommand, kRemotePawn, kCmdSetName, NetWriter{}), "Dropped CmdSetName on object 3 (Pawn(Clone)): truncated"},
+        {"truncated argument", Call(kCommand, kRemotePawn, kCmdSetName, NetWriter{}),
+         "Dropped CmdSetName on object 3 (Pawn(Clone)): truncated"},
         {"bad UTF-8", Call(kCommand, kRemotePawn, kCmdSetName, badUtf8), "not UTF-8"},
         {"bytes after the arguments", Call(kCommand, kRemotePawn, kCmdSetName, tooMuch), "bytes left"},
         {"an RPC sent to the server", Call(kRpc, kRemotePawn, kRpcSay, Str("X")), "RPC RpcSay called on server."},
@@ -184,7 +185,8 @@ TEST_F(HostTest, MalformedMessagesAreDroppedWithOneLineAndTheHostGoesOn) {
         log_.Clear();
         Send(1, c.msg);
         EXPECT_EQ(log_.Entries().size(), 1u) << c.what;
-        EXPECT_TRUE(log_.Contains(c.line)) << c.what << ": " << (log_.Entries().empty() ? "" : log_.Entries()[0].message);
+        EXPECT_TRUE(log_.Contains(c.line))
+            << c.what << ": " << (log_.Entries().empty() ? "" : log_.Entries()[0].message);
     }
     EXPECT_EQ(PawnWithId(kRemotePawn)->playerName, "");
     Send(1, Call(kCommand, kRemotePawn, kCmdSetName, Str("OK")));
@@ -220,13 +222,15 @@ TEST_F(HostTest, RefusalsAPlayerRunsIntoKeepItsLinkAndTakeAFewLogLinesASecondWit
 
 TEST_F(HostTest, AFloodOfRefusedMessagesDropsItsSenderAndLeavesTheHostPlaying) {
     JoinRemote();
-    for (int i = 0; i < 5000; ++i) Send(1, i % 2 ? Call(kCommand, kHostPawn, kCmdSetName, Str("FORGED")) : Bytes{77, 1});
+    for (int i = 0; i < 5000; ++i)
+        Send(1, i % 2 ? Call(kCommand, kHostPawn, kCmdSetName, Str("FORGED")) : Bytes{77, 1});
     engine_.StepFrames(2);
     EXPECT_EQ(fake_->kicked, (std::vector<int>{1}));
     EXPECT_EQ(NetworkServer::connection(1), nullptr);
     EXPECT_EQ(PawnWithId(kRemotePawn), nullptr) << "its player went with it";
     EXPECT_LE(log_.Count("connection 1"), 17);
-    EXPECT_TRUE(log_.Contains(LogType::Warning, "Dropped connection 1: it sent more refused commands than a player could ("));
+    EXPECT_TRUE(
+        log_.Contains(LogType::Warning, "Dropped connection 1: it sent more refused commands than a player could ("));
     EXPECT_EQ(PawnWithId(kHostPawn)->playerName, "");
     // A player that comes next is welcome.
     JoinRemote(2);

@@ -48,7 +48,8 @@ TEST_F(DuelTraffic, ADuelOnALevelWithTrafficGivesTheGuestTheHostsTrafficCarsThei
             }
         }
         for (const auto& [id, on] : shown)
-            if (auto* host = engine::net::NetworkServer::FindSpawned(id)) mismatches += host->gameObject()->activeSelf() != on;
+            if (auto* host = engine::net::NetworkServer::FindSpawned(id))
+                mismatches += host->gameObject()->activeSelf() != on;
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(hidden, 0) << "the start took back the cars near the players";
@@ -56,7 +57,8 @@ TEST_F(DuelTraffic, ADuelOnALevelWithTrafficGivesTheGuestTheHostsTrafficCarsThei
     ASSERT_TRUE(starter);
     ASSERT_TRUE(starter->running()) << "the start routine switched the traffic on";
     EXPECT_TRUE(log_.Contains("PLAYER 0 FOUND " + own->gameObject()->name));
-    EXPECT_TRUE(log_.Contains("PLAYER SETTED  FOUND " + own->gameObject()->name + " AND " + theirs->gameObject()->name));
+    EXPECT_TRUE(
+        log_.Contains("PLAYER SETTED  FOUND " + own->gameObject()->name + " AND " + theirs->gameObject()->name));
     EXPECT_EQ(starter->trafficCars(), 6);
     ASSERT_EQ(starter->centres().size(), 2u);
     EXPECT_FLOAT_EQ(starter->run().volume, TrafficStarterAdditions::kDuelMasterVolume);

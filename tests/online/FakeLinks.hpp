@@ -37,7 +37,9 @@ private:
 class UseFakeLinks {
 public:
     UseFakeLinks()
-        : links(std::make_shared<FakeLinks>()), http(std::make_shared<FakeHttpClient>()), useHttp_(http),
+        : links(std::make_shared<FakeLinks>()),
+          http(std::make_shared<FakeHttpClient>()),
+          useHttp_(http),
           saved_(online::OnlineSettings::Current()) {
         online::OnlineLinks::Use(links);
     }

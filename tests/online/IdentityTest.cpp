@@ -24,9 +24,12 @@ TEST(PlayerText, ControlCharactersAndBrokenUtf8GoAndNamesAreCapped) {
     const Case cases[] = {
         {"MIKE", 16, "MIKE"},
         {"MI\nKE\t\x1b[2J", 16, "MIKE[2J"},
-        {"A\x7f" "B\xc2\x85" "C", 16, "ABC"},              // DEL and a C1 control
-        {"J\xc3\xbcrgen", 16, "J\xc3\xbcrgen"},            // UTF-8 stays whole
-        {"bad\xff\xc3", 16, "bad"},                        // broken sequences go
+        {"A\x7f"
+         "B\xc2\x85"
+         "C",
+         16, "ABC"},                             // DEL and a C1 control
+        {"J\xc3\xbcrgen", 16, "J\xc3\xbcrgen"},  // UTF-8 stays whole
+        {"bad\xff\xc3", 16, "bad"},              // broken sequences go
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 16, "ABCDEFGHIJKLMNOP"},
         {"\xc3\xbc\xc3\xbc\xc3\xbc", 2, "\xc3\xbc\xc3\xbc"},  // characters, not bytes
     };
@@ -45,9 +48,9 @@ TEST(CountryCodes, OnlyCodesOfTheCountryFileAreAccepted) {
     struct Case {
         const char *answer, *code;
     };
-    const Case cases[] = {{"DE", "de"},       {" us\n", "us"},         {"de\r\n", "de"},
-                          {"fr", "us"},       {"", "us"},              {"../../Codes/CountryCode", "us"},
-                          {"<html>", "us"},   {"Flags/../x", "us"},    {"deu", "us"}};
+    const Case cases[] = {{"DE", "de"},     {" us\n", "us"},      {"de\r\n", "de"},
+                          {"fr", "us"},     {"", "us"},           {"../../Codes/CountryCode", "us"},
+                          {"<html>", "us"}, {"Flags/../x", "us"}, {"deu", "us"}};
     for (const Case& c : cases) EXPECT_EQ(CountryCodeManager::AcceptedCode(c.answer, list), c.code) << c.answer;
 
     for (const char* ok : {"1.2.3.4", "2001:db8::1"}) EXPECT_TRUE(CountryCodeManager::IsAddress(ok)) << ok;
@@ -138,9 +141,9 @@ TEST_F(Identity, AnAnswerThatIsNoCodeOrADeadServiceGivesUs) {
         EXPECT_EQ(Screen().DetectedCountry, "us");
         ASSERT_NE(Countries().selected(), nullptr);
         EXPECT_EQ(Countries().selected()->text, "UNITED STATES");
-        const bool asked = std::find_if(fake.http->requested.begin(), fake.http->requested.end(), [](const std::string& u) {
-                               return u.rfind("https://country/", 0) == 0;
-                           }) != fake.http->requested.end();
+        const bool asked = std::find_if(fake.http->requested.begin(), fake.http->requested.end(),
+                                        [](const std::string& u) { return u.rfind("https://country/", 0) == 0; }) !=
+                           fake.http->requested.end();
         EXPECT_EQ(asked, c.askedCountry);
     }
 }
@@ -206,7 +209,8 @@ TEST_F(Identity, TheRoomCreatorSwitchesModesAndSharesOrCopiesTheText) {
     EXPECT_EQ(engine::NativeShare::History()[0].subject, "");
     toggles.CopyToClipBoard();
     EXPECT_EQ(engine::Clipboard::GetText(), ToggleManager::ShareText("MIKE", "pw"));
-    auto* notice = Garage().Notification->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+    auto* notice =
+        Garage().Notification->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
     EXPECT_EQ(notice->text, "COPIED TO CLIPBOARD");
     EXPECT_FALSE(log.Contains("pw")) << "the password is handed over, never logged";
     ASSERT_TRUE(toggles.Public->Press());

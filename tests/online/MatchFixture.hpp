@@ -65,7 +65,8 @@ protected:
     }
     void Send(const Bytes& b) { fake_->OnServerDataReceived(kRemote, b.data(), b.size(), 0); }
     /// Sends the named command of `target` with `args`, as the other peer.
-    void SendCommand(const engine::net::NetworkBehaviour& target, const char* name, const engine::net::NetWriter& args = {}) {
+    void SendCommand(const engine::net::NetworkBehaviour& target, const char* name,
+                     const engine::net::NetWriter& args = {}) {
         Send(Encode({kCommand, target.netId(), target.componentIndex, CallIndex(target, name), args.bytes()}));
         Seconds(0.05f);
     }
@@ -98,7 +99,8 @@ protected:
             c.netId = r.ReadUInt32();
             c.component = r.ReadByte();
             c.call = r.ReadByte();
-            if (r.failed() || c.netId != target.netId() || c.component != target.componentIndex || c.call != index) continue;
+            if (r.failed() || c.netId != target.netId() || c.component != target.componentIndex || c.call != index)
+                continue;
             c.args.assign(m.end() - static_cast<std::ptrdiff_t>(r.remaining()), m.end());
             out.push_back(std::move(c));
         }

@@ -9,8 +9,8 @@
 
 #include "app/runner/ShowMap.hpp"
 #include "core/PlayerProfile.hpp"
-#include "engine/net/NetworkTransform.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/net/NetworkTransform.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "garage/CarCustomize.hpp"
@@ -19,9 +19,9 @@
 #include "levels/LevelManager.hpp"
 #include "levels/ParkingTarget.hpp"
 #include "online/BarrierManagerNetwork.hpp"
+#include "online/Chat.hpp"
 #include "online/GameManager.hpp"
 #include "online/NetworkBarrier.hpp"
-#include "online/Chat.hpp"
 #include "online/NetworkCustomize.hpp"
 #include "online/PreScene.hpp"
 
@@ -118,7 +118,8 @@ protected:
     void IntoTheSpot(::Test& car) {
         ParkingTarget* spot = FindObjectOfType<ParkingTarget>();
         ASSERT_TRUE(spot);
-        car.transform()->SetPositionAndRotation(spot->transform()->position() + Vector3{0.f, 0.6f, 0.f}, spot->transform()->rotation());
+        car.transform()->SetPositionAndRotation(spot->transform()->position() + Vector3{0.f, 0.6f, 0.f},
+                                                spot->transform()->rotation());
         if (auto* body = car.GetComponent<Rigidbody>()) body->SetVelocity({});
         car.carController->NGear = true;
     }
@@ -254,7 +255,8 @@ TEST_F(Duel, AWinIsTakenOnlyWhileTheServersCopyOfTheSendersCarStandsInTheSpot) {
     // A claimant repeats its claim every physics step until its pose arrives: that costs it
     // neither its link nor more than a few log lines.
     for (int i = 0; i < 1000; ++i)
-        Send(Encode({kCommand, Match().netId(), Match().componentIndex, CallIndex(Match(), "CmdWin"), UInt(RemotePlayer()->netId()).bytes()}));
+        Send(Encode({kCommand, Match().netId(), Match().componentIndex, CallIndex(Match(), "CmdWin"),
+                     UInt(RemotePlayer()->netId()).bytes()}));
     Seconds(0.5f);
     EXPECT_TRUE(fake_->kicked.empty());
     EXPECT_LE(log_.Count(refusal), 4 + 16);
@@ -301,8 +303,10 @@ TEST_F(Duel, TheOtherPlayersLookIsWornOnItsOwnMaterialsAndTheOwnersLookGoesOut) 
     EXPECT_EQ(mine->RimMaterial()->color(), ownRim) << "the host's own rims keep their colour";
     const GameObject* wheelModel = CarCustomize::UsableWheel(2);
     ASSERT_TRUE(wheelModel);
-    EXPECT_NE(wheelModel->transform()->GetChild(1)->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color(),
-              look.TyreColor) << "the catalogue's wheel keeps its rim";
+    EXPECT_NE(
+        wheelModel->transform()->GetChild(1)->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->color(),
+        look.TyreColor)
+        << "the catalogue's wheel keeps its rim";
     auto* plates = theirs->GetComponent<PlateHandler>();
     EXPECT_FALSE(plates->IsEuPlate);
     EXPECT_EQ(plates->Texts[0]->text, "ABC");
@@ -352,11 +356,13 @@ TEST_F(Duel, AGuestOpensABarrierOnlyWithItsCarNearTheTrigger) {
     SendCommand(*registry, "CmdOpenBarrier", Barrier(0, true));
     EXPECT_TRUE(SentToRemote(*registry, "RpcOpenBarrier").empty());
     EXPECT_EQ(trigger->InspectState(), "barrier closed");
-    EXPECT_TRUE(log_.Contains(LogType::Warning, "CmdOpenBarrier from connection 1 refused: its car is not near barrier 0"));
+    EXPECT_TRUE(
+        log_.Contains(LogType::Warning, "CmdOpenBarrier from connection 1 refused: its car is not near barrier 0"));
 
     // Handed in before the host's own trigger sees the car arrive.
     theirs->SetPosition(trigger->transform()->position() + Vector3{0.f, 0.f, -7.f});
-    Send(Encode({kCommand, registry->netId(), registry->componentIndex, CallIndex(*registry, "CmdOpenBarrier"), Barrier(0, true).bytes()}));
+    Send(Encode({kCommand, registry->netId(), registry->componentIndex, CallIndex(*registry, "CmdOpenBarrier"),
+                 Barrier(0, true).bytes()}));
     Seconds(0.2f);
     EXPECT_EQ(trigger->InspectState(), "barrier open");
     const auto told = SentToRemote(*registry, "RpcOpenBarrier");
@@ -394,17 +400,20 @@ TEST_F(Duel, CommandsNoHonestPeerSendsAreDroppedAndTheMatchGoesOn) {
     auto lines = SentToRemote(*theirs, "RpcReceive");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(NetReader(lines[0].args).ReadString().size(), ::Test::kMaxChatChars);
-    for (int i = 0; i < 50; ++i) Send(Encode({kCommand, theirs->netId(), theirs->componentIndex, CallIndex(*theirs, "CmdSend"), Str("spam").bytes()}));
+    for (int i = 0; i < 50; ++i)
+        Send(Encode(
+            {kCommand, theirs->netId(), theirs->componentIndex, CallIndex(*theirs, "CmdSend"), Str("spam").bytes()}));
     Seconds(0.05f);
     EXPECT_LE(SentToRemote(*theirs, "RpcReceive").size(), 5u) << "lines are limited in rate";
 
     // Lights: out of range, not finite, negative, huge; then a flood of good ones.
-    for (const NetWriter& bad : {LightArgs(99, 1, 1), LightArgs(-1, 1, 1), LightArgs(0, kNaN, 1), LightArgs(0, kInf, 1), LightArgs(0, -1, 1),
-                                 LightArgs(0, 1e9f, 1), LightArgs(0, 1, kNaN)})
+    for (const NetWriter& bad : {LightArgs(99, 1, 1), LightArgs(-1, 1, 1), LightArgs(0, kNaN, 1), LightArgs(0, kInf, 1),
+                                 LightArgs(0, -1, 1), LightArgs(0, 1e9f, 1), LightArgs(0, 1, kNaN)})
         SendCommand(*theirs, "CmdSetLightState", bad);
     EXPECT_TRUE(SentToRemote(*theirs, "RpcSetLightState").empty());
     for (int i = 0; i < 1000; ++i)
-        Send(Encode({kCommand, theirs->netId(), theirs->componentIndex, CallIndex(*theirs, "CmdSetLightState"), LightArgs(0, 2, 1).bytes()}));
+        Send(Encode({kCommand, theirs->netId(), theirs->componentIndex, CallIndex(*theirs, "CmdSetLightState"),
+                     LightArgs(0, 2, 1).bytes()}));
     Seconds(0.02f);
     EXPECT_GT(SentToRemote(*theirs, "RpcSetLightState").size(), 0u);
     EXPECT_LE(SentToRemote(*theirs, "RpcSetLightState").size(), theirs->lights.size() * 10u + 2u);
@@ -443,8 +452,8 @@ TEST_F(Duel, CommandsNoHonestPeerSendsAreDroppedAndTheMatchGoesOn) {
     // Pose: not finite, far away, not a rotation, the wrong number of wheels.
     auto* pose = theirs->GetComponent<net::NetworkTransform>();
     const Vector3 before = theirs->transform()->position();
-    for (const NetWriter& bad : {Pose({kNaN, 0, 0}, {}, 4), Pose({1e9f, 0, 0}, {}, 4), Pose({20, 0.6f, 9}, {0, 0, 0, 7}, 4),
-                                 Pose({20, 0.6f, 9}, {}, 2)})
+    for (const NetWriter& bad : {Pose({kNaN, 0, 0}, {}, 4), Pose({1e9f, 0, 0}, {}, 4),
+                                 Pose({20, 0.6f, 9}, {0, 0, 0, 7}, 4), Pose({20, 0.6f, 9}, {}, 2)})
         SendCommand(*pose, "CmdSync", bad);
     EXPECT_EQ(theirs->transform()->position(), before);
     SendCommand(*pose, "CmdSync", Pose({20.f, 0.6f, 9.f}, {}, 4));
@@ -522,7 +531,8 @@ TEST_F(Duel, APlayerWhoIsReadyAtTheLobbysFirstLookIsStillNamedWithRank) {
     // The guest's set-up and its ready come in one frame: this lobby's first look at it is ready too.
     ::Test* theirs = Car(false);
     ASSERT_TRUE(theirs);
-    for (const auto& [call, args] : {std::pair{"CmdSetup", SetupArgs("GUEST", "fr", 5, 0, 0, 0)}, std::pair{"CmdReady", NetWriter{}}})
+    for (const auto& [call, args] :
+         {std::pair{"CmdSetup", SetupArgs("GUEST", "fr", 5, 0, 0, 0)}, std::pair{"CmdReady", NetWriter{}}})
         Send(Encode({kCommand, theirs->netId(), theirs->componentIndex, CallIndex(*theirs, call), args.bytes()}));
     Seconds(0.1f);
 
@@ -532,8 +542,10 @@ TEST_F(Duel, APlayerWhoIsReadyAtTheLobbysFirstLookIsStillNamedWithRank) {
         Text* ready;
         const char* wantName;
         const char* wantRank;
-    } panels[] = {{lobby->playerNameText.get(), lobby->FirstPlayerLevel.get(), lobby->playerReadyText.get(), "HOST", "RANK 1"},
-                  {lobby->secondPlayerNameText.get(), lobby->SecondPlayerLevel.get(), lobby->seondPlayerReadyText.get(), "GUEST", "RANK 5"}};
+    } panels[] = {
+        {lobby->playerNameText.get(), lobby->FirstPlayerLevel.get(), lobby->playerReadyText.get(), "HOST", "RANK 1"},
+        {lobby->secondPlayerNameText.get(), lobby->SecondPlayerLevel.get(), lobby->seondPlayerReadyText.get(), "GUEST",
+         "RANK 5"}};
     for (const auto& p : panels) {
         EXPECT_EQ(p.ready->text, "READY");
         EXPECT_EQ(p.name->text, p.wantName);
@@ -561,8 +573,10 @@ TEST_F(Duel, AGuestWhoTakesThePlaceOfAReadyOneThatLeftIsShownInTheLobby) {
     // Another guest comes on another connection.
     constexpr int kNext = 2;
     fake_->OnServerConnected(kNext);
-    const auto sendFromNext = [&](const engine::net::NetworkBehaviour& target, const char* call, const NetWriter& args) {
-        const Bytes b = Encode({kCommand, target.netId(), target.componentIndex, CallIndex(target, call), args.bytes()});
+    const auto sendFromNext = [&](const engine::net::NetworkBehaviour& target, const char* call,
+                                  const NetWriter& args) {
+        const Bytes b =
+            Encode({kCommand, target.netId(), target.componentIndex, CallIndex(target, call), args.bytes()});
         fake_->OnServerDataReceived(kNext, b.data(), b.size(), 0);
         Seconds(0.1f);
     };

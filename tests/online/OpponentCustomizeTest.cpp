@@ -24,6 +24,10 @@ TEST_F(GarageFixture, AnOpponentsTemplateLookIsLoggedAndOnlyItsWheelsAreFitted) 
     for (const char* line : {"SPOILER ID = 2", "Color RGBA(1.000, 0.000, 0.000, 1.000) -- Smooth 0.5", "PLATE TEXTACE",
                              "DRIVER SKIN ID = 1", "DEF TYRE 3"})
         EXPECT_TRUE(log.Contains(line)) << line;
-    EXPECT_EQ(car->transform()->Find("Wheels/FL")->GetChild(car->transform()->Find("Wheels/FL")->childCount() - 1)->gameObject()->name,
+    EXPECT_EQ(car->transform()
+                  ->Find("Wheels/FL")
+                  ->GetChild(car->transform()->Find("Wheels/FL")->childCount() - 1)
+                  ->gameObject()
+                  ->name,
               "Wheel Chrome(Clone)");
 }

@@ -38,8 +38,8 @@ protected:
         ASSERT_TRUE(relay_.Start({}));
         const std::string port = std::to_string(relay_.port());
         online::OnlineSettings::Current().serverList = "http://lists/first";
-        fake_.Answer("http://lists/first", R"({"ServerInfo":{"Name":"Here","IpAddress":"127.0.0.1","Port":")" +
-                                                     port + R"(","SecondPort":")" + port + R"("}})");
+        fake_.Answer("http://lists/first", R"({"ServerInfo":{"Name":"Here","IpAddress":"127.0.0.1","Port":")" + port +
+                                               R"(","SecondPort":")" + port + R"("}})");
     }
     void TearDown() override {
         hosts_.clear();
@@ -78,13 +78,18 @@ protected:
     void Connect() {
         Garage().Rooms->transform()->parent()->gameObject()->SetActive(true);
         ASSERT_EQ(Garage().ServerContent->childCount(), 1);
-        ASSERT_TRUE(Garage().ServerContent->GetChild(0)->gameObject()->GetComponent<UIServerBrowserSlot>()->joinButton->Press());
+        ASSERT_TRUE(Garage()
+                        .ServerContent->GetChild(0)
+                        ->gameObject()
+                        ->GetComponent<UIServerBrowserSlot>()
+                        ->joinButton->Press());
         ASSERT_TRUE(StepUntil([this] { return Manager().Relay()->isAuthenticated(); }));
     }
     VornickNetworkManager& Manager() { return *Garage().vornickNetworkManager; }
     engine::Transform& Rows() { return *Garage().RoomContent; }
     bool Notice(const std::string& text) {
-        auto* t = Garage().Notification->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+        auto* t =
+            Garage().Notification->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
         return Garage().Notification->activeSelf() && t->text == text;
     }
     void Join(int row) { Rows().GetChild(row)->gameObject()->GetComponent<UIServerBrowserSlot>()->joinButton->Press(); }
@@ -239,9 +244,8 @@ TEST_F(RoomsInGarage, AfterAPrivateRoomTheNextVisitCreatesThePublicRoomItShows) 
     engine::Ref<VornickNetworkManager> network(&Manager());  // it outlives the garage
     create("Harbour", true);
     network->DisconectPlayers();
-    ASSERT_TRUE(StepUntil([] {
-        return engine::SceneManager::GetActiveScene()->name() == "GarageScene" && GarageUI::instance;
-    }));
+    ASSERT_TRUE(StepUntil(
+        [] { return engine::SceneManager::GetActiveScene()->name() == "GarageScene" && GarageUI::instance; }));
     create("Downtown", false);
 
     RelayTransport& lister = Host("LISTER", "X|extra", 2);
@@ -292,9 +296,12 @@ TEST(RoomData, SplitsTheMapNameAndTheMarker) {
         bool ok;
         const char *map, *marker;
     };
-    const Case cases[] = {{"HARBOUR|extra", true, "HARBOUR", "extra"}, {"HARBOUR|", true, "HARBOUR", ""},
-                          {"A|b|c", true, "A", "b"},                   {"|extra", true, "", "extra"},
-                          {"HARBOUR", false, "", ""},                  {"", false, "", ""}};
+    const Case cases[] = {{"HARBOUR|extra", true, "HARBOUR", "extra"},
+                          {"HARBOUR|", true, "HARBOUR", ""},
+                          {"A|b|c", true, "A", "b"},
+                          {"|extra", true, "", "extra"},
+                          {"HARBOUR", false, "", ""},
+                          {"", false, "", ""}};
     for (const Case& c : cases) {
         std::string map, marker;
         EXPECT_EQ(VornickNetworkManager::SplitRoomData(c.data, map, marker), c.ok) << c.data;

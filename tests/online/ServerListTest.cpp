@@ -33,16 +33,26 @@ TEST(ServerList, ColumnsPortsAndShortRows) {
         bool logged;  ///< a row lacked a column
     };
     const Case cases[] = {
-        {"three servers in file order", List("A|B|C", "a.example|b.example|c.example", "7777|7778|7779", "1|2|3"),
-         {{"A", "a.example", 7777, 1}, {"B", "b.example", 7778, 2}, {"C", "c.example", 7779, 3}}, false},
+        {"three servers in file order",
+         List("A|B|C", "a.example|b.example|c.example", "7777|7778|7779", "1|2|3"),
+         {{"A", "a.example", 7777, 1}, {"B", "b.example", 7778, 2}, {"C", "c.example", 7779, 3}},
+         false},
         {"a bad port gives 0 for both; a bad second port keeps the port",
          List("A|B|C|D", "a|b|c|d", "x7|65536| +80 |-0", "5|6|7x|8"),
-         {{"A", "a", 0, 0}, {"B", "b", 0, 0}, {"C", "c", 80, 0}, {"D", "d", 0, 8}}, false},
-        {"an empty column is a server", List("A||C", "a||c", "1|2|3", "1|2|3"),
-         {{"A", "a", 1, 1}, {"", "", 2, 2}, {"C", "c", 3, 3}}, false},
-        {"a short column ends the list at its first missing row", List("A|B|C", "a|b|c", "1|2", "1|2|3"),
-         {{"A", "a", 1, 1}, {"B", "b", 2, 2}}, true},
-        {"more names than addresses: the addresses count", List("A|B|C", "a", "1|2|3", "4|5|6"), {{"A", "a", 1, 4}}, false},
+         {{"A", "a", 0, 0}, {"B", "b", 0, 0}, {"C", "c", 80, 0}, {"D", "d", 0, 8}},
+         false},
+        {"an empty column is a server",
+         List("A||C", "a||c", "1|2|3", "1|2|3"),
+         {{"A", "a", 1, 1}, {"", "", 2, 2}, {"C", "c", 3, 3}},
+         false},
+        {"a short column ends the list at its first missing row",
+         List("A|B|C", "a|b|c", "1|2", "1|2|3"),
+         {{"A", "a", 1, 1}, {"B", "b", 2, 2}},
+         true},
+        {"more names than addresses: the addresses count",
+         List("A|B|C", "a", "1|2|3", "4|5|6"),
+         {{"A", "a", 1, 4}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -72,7 +72,8 @@ TrafficLight* NetLight(Transform* parent, const char* name, int group) {
 
 void AddLightGroups(GameObject* car) {
     auto* lights = car->AddComponent<TrafficCarLights>();
-    const char* names[TrafficCarLights::kGroups] = {"Front", "Reverse", "Rear", "Stop", "LeftBlinkers", "RightBlinkers"};
+    const char* names[TrafficCarLights::kGroups] = {"Front", "Reverse",      "Rear",
+                                                    "Stop",  "LeftBlinkers", "RightBlinkers"};
     for (int i = 0; i < TrafficCarLights::kGroups; ++i) lights->groups[i] = Lamped(car->transform(), names[i], false);
 }
 
@@ -289,10 +290,12 @@ TEST_F(HostTraffic, FreeRideStartsFifteenCarsAroundTheFirstCarFoundAndSpawnsEach
     for (const auto& c : s->poolCars()) {
         const bool placedOnce = c->transform()->position() != Vector3::zero();
         neverPlaced += !placedOnce;
-        EXPECT_EQ(c->GetComponent<NetworkIdentity>()->netId() != 0, placedOnce) << c->name << ": spawned once it is placed";
+        EXPECT_EQ(c->GetComponent<NetworkIdentity>()->netId() != 0, placedOnce)
+            << c->name << ": spawned once it is placed";
     }
     EXPECT_GT(neverPlaced, 0) << "the streets have room for fewer than fifteen";
-    for (GameObject* car : Placed()) EXPECT_FALSE(car->GetComponent<Rigidbody>()->isKinematic()) << "the host drives them";
+    for (GameObject* car : Placed())
+        EXPECT_FALSE(car->GetComponent<Rigidbody>()->isKinematic()) << "the host drives them";
 }
 
 TEST_F(HostTraffic, AJoiningClientGetsTheLampsAsTheyAreThenEveryChangeGreenFirst) {
@@ -416,7 +419,8 @@ TEST_F(HostTraffic, TheHostShowsItsOwnCarsOnceAndPassesOnlyKnownLightGroupsOfAPl
         if (!n->isAI && n->connectionToClient() && n->connectionToClient()->connectionId == 1) remote = n;
     ASSERT_TRUE(remote);
     fake_->toClient[1].clear();
-    const Bytes unknown = CallMsg(kCommandMsg, remote->netId(), remote->componentIndex, kCmdSendState, StateArgs(9, true));
+    const Bytes unknown =
+        CallMsg(kCommandMsg, remote->netId(), remote->componentIndex, kCmdSendState, StateArgs(9, true));
     fake_->OnServerDataReceived(1, unknown.data(), unknown.size(), 0);
     EXPECT_TRUE(Rpcs().empty());
     const Bytes stop = CallMsg(kCommandMsg, remote->netId(), remote->componentIndex, kCmdSendState, StateArgs(3, true));
@@ -557,7 +561,9 @@ TEST_F(ClientTraffic, TrafficCopiesAreKinematicAndFollowOnlyTheServersWordWhatev
         uint8_t group;
         bool on;
         bool frontOn;
-    } groups[] = {{"front on", 0, true, true}, {"an unknown group", 9, false, true}, {"the last group", 5, true, true},
+    } groups[] = {{"front on", 0, true, true},
+                  {"an unknown group", 9, false, true},
+                  {"the last group", 5, true, true},
                   {"front off", 0, false, false}};
     for (const Case& c : groups) {
         Feed(CallMsg(kRpcMsg, 40, comp, kRpcRecieveState, StateArgs(c.group, c.on)));

@@ -38,7 +38,8 @@ public:
         auto* relay = NetworkManager::singleton ? NetworkManager::singleton->GetComponent<RelayTransport>() : nullptr;
         if (!relay) return;
         if (!relay->isAuthenticated() && !relay->isConnecting()) relay->ConnectToRelay();
-        if (relay->isAuthenticated() && !NetworkManager::singleton->isNetworkActive() && (listEvery -= Time::deltaTime) <= 0) {
+        if (relay->isAuthenticated() && !NetworkManager::singleton->isNetworkActive() &&
+            (listEvery -= Time::deltaTime) <= 0) {
             relay->RequestRoomList();
             listEvery = 0.5f;
         }
@@ -109,8 +110,8 @@ void BuildPeerBoot(Scene& scene) {
         NetWriter w;
         w.WriteByte(11);  // a command
         w.WriteUInt32(p->netId());
-        w.WriteByte(0);   // the pawn component
-        w.WriteByte(0);   // CmdSetName
+        w.WriteByte(0);  // the pawn component
+        w.WriteByte(0);  // CmdSetName
         w.WriteString(std::string_view("FORGED"));
         NetworkManager::singleton->ActiveTransport()->ClientSend(w.bytes().data(), w.size(), 0);
     });
@@ -136,7 +137,10 @@ int main(int argc, char** argv) {
         if (e.message.rfind("say ", 0) == 0) g_said = e.message.substr(4);
         if (e.message.rfind("target ", 0) == 0) g_target = e.message.substr(7);
         if (e.message.find(" refused: ") != std::string::npos) ++g_refused;
-        std::cout << (e.type == LogType::Error ? "error: " : e.type == LogType::Warning ? "warning: " : "") << e.message << "\n";
+        std::cout << (e.type == LogType::Error     ? "error: "
+                      : e.type == LogType::Warning ? "warning: "
+                                                   : "")
+                  << e.message << "\n";
     });
     engine.Boot(0);
     NetworkManager::singleton->GetComponent<RelayTransport>()->serverPort = static_cast<uint16_t>(port);

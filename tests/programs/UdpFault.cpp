@@ -177,7 +177,8 @@ private:
     bool isCut() const { return cutUntil_ && Clock::now() < *cutUntil_; }
 
     void Cut(std::optional<double> seconds) {
-        cutUntil_ = seconds ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds))
+        cutUntil_ = seconds ? Clock::now() +
+                                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds))
                             : Clock::time_point::max();
         std::cout << "qm-udp-fault: link cut";
         if (seconds) std::cout << " for " << *seconds << " s";
@@ -224,7 +225,8 @@ private:
     int WaitMs() const {
         int ms = 50;
         if (!queue_.empty()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(queue_.top().due - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(queue_.top().due - Clock::now()).count();
             ms = static_cast<int>(std::clamp<long long>(left, 0, ms));
         }
         return ms;
@@ -287,8 +289,10 @@ private:
             ++lost_;
             return;
         }
-        const double ms = std::max(0.0, s_.delayMs + std::uniform_real_distribution<double>(-s_.jitterMs, s_.jitterMs)(random_));
-        d.due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
+        const double ms =
+            std::max(0.0, s_.delayMs + std::uniform_real_distribution<double>(-s_.jitterMs, s_.jitterMs)(random_));
+        d.due =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
         queue_.push(std::move(d));
     }
 
@@ -336,12 +340,14 @@ int main(int argc, char** argv) {
     std::cout << "qm-udp-fault: listening on " << settings->listen << ":" << proxy.port() << std::endl;
     engine::relay::ServerListPage page;
     if (!settings->listName.empty()) {
-        if (!page.Start(settings->listen, 0,
-                        engine::relay::ServerListJson(settings->listName, settings->listen, proxy.port(), proxy.port()))) {
+        if (!page.Start(
+                settings->listen, 0,
+                engine::relay::ServerListJson(settings->listName, settings->listen, proxy.port(), proxy.port()))) {
             std::cerr << "qm-udp-fault: cannot serve the server list\n";
             return 1;
         }
-        std::cout << "qm-udp-fault: server list on http://" << settings->listen << ":" << page.port() << "/" << std::endl;
+        std::cout << "qm-udp-fault: server list on http://" << settings->listen << ":" << page.port() << "/"
+                  << std::endl;
     }
     proxy.Run();
     page.Stop();

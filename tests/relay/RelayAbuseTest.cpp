@@ -58,8 +58,8 @@ std::vector<Listed> ReadList(const std::vector<Bytes>& inbox, uint32_t* total = 
 }
 
 size_t Count(const std::vector<Bytes>& inbox, Op op) {
-    return static_cast<size_t>(std::count_if(inbox.begin(), inbox.end(),
-                                             [&](const Bytes& m) { return !m.empty() && m[0] == static_cast<uint8_t>(op); }));
+    return static_cast<size_t>(std::count_if(
+        inbox.begin(), inbox.end(), [&](const Bytes& m) { return !m.empty() && m[0] == static_cast<uint8_t>(op); }));
 }
 
 }  // namespace
@@ -171,11 +171,9 @@ TEST_F(RelayTest, WrongPasswordsCountPerAddressAcrossSessionsWithAGrowingWait) {
         const char* password;
         uint8_t answer;
     } steps[] = {
-        {1.1, "0006", wrong},    // the first wait is 1 s; this wrong try makes the next 2 s
-        {1.1, "0007", tooMany},
-        {1.0, "0008", wrong},    // 4 s from here
-        {3.9, "1234", tooMany},
-        {0.2, "1234", 255},
+        {1.1, "0006", wrong},                          // the first wait is 1 s; this wrong try makes the next 2 s
+        {1.1, "0007", tooMany}, {1.0, "0008", wrong},  // 4 s from here
+        {3.9, "1234", tooMany}, {0.2, "1234", 255},
     };
     for (const auto& step : steps) {
         now_ += step.wait;
@@ -244,7 +242,8 @@ TEST_F(RelayTest, APeerSendingMoreBytesThanAGameDoesIsClosed) {
     auto send = [&](int frames) {
         for (int i = 0; i < frames; ++i) client->Send(big, 1);
         sent += static_cast<size_t>(frames);
-        PumpUntil({host.get(), client.get()}, [&] { return Count(host->inbox, Op::FromClient) == sent || client->closed; });
+        PumpUntil({host.get(), client.get()},
+                  [&] { return Count(host->inbox, Op::FromClient) == sent || client->closed; });
     };
     send(60);  // 960 KiB at once
     EXPECT_FALSE(client->closed);

@@ -41,7 +41,8 @@ protected:
     }
     /// Pumps until `done`, or for 20 s of the wall's time when it never comes (a loaded machine
     /// may need many rounds; a working relay needs a few hundred at most).
-    template <class F> void PumpUntil(std::vector<RawPeer*> peers, F done, int line = __builtin_LINE()) {
+    template <class F>
+    void PumpUntil(std::vector<RawPeer*> peers, F done, int line = __builtin_LINE()) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!done() && std::chrono::steady_clock::now() < end) Pump(peers);
         EXPECT_TRUE(done()) << "waited from line " << line;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/NetCodec.hpp"
 #include "engine/core/Debug.hpp"
+#include "engine/net/NetCodec.hpp"
 #include "engine/relay/RelayServer.hpp"
 #include "engine/relay/RelayTransport.hpp"
 #include "tests/relay/RelayFixture.hpp"
@@ -200,9 +200,9 @@ TEST_F(RelayTest, GarbageOversizedAndFloodsCloseThatPeerOnlyAndNothingIsLeftBehi
 
     std::vector<std::unique_ptr<RawPeer>> bad;
     const Bytes cases[] = {
-        {0xFF, 1, 2, 3},                                     // unknown kind
-        Bytes(kMaxPacket + 1, 0x06),                         // oversized
-        {static_cast<uint8_t>(Op::Hello), kProtocolVersion, 0xFF, 0xFF},  // a key longer than the packet
+        {0xFF, 1, 2, 3},                                                        // unknown kind
+        Bytes(kMaxPacket + 1, 0x06),                                            // oversized
+        {static_cast<uint8_t>(Op::Hello), kProtocolVersion, 0xFF, 0xFF},        // a key longer than the packet
         {static_cast<uint8_t>(Op::Hello), kProtocolVersion, 3, 0, 0xC3, 0x28},  // bad UTF-8
     };
     for (const Bytes& c : cases) {

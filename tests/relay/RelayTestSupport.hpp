@@ -126,7 +126,8 @@ public:
             ENetProtocolConnect connect;
         } ENET_PACKED d{};
         d.peerID = ENET_HOST_TO_NET_16(ENET_PROTOCOL_MAXIMUM_PEER_ID);
-        d.connect.header.command = static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_CONNECT) | static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
+        d.connect.header.command = static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_CONNECT) |
+                                   static_cast<enet_uint8>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
         d.connect.header.channelID = 0xFF;
         d.connect.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
         d.connect.incomingSessionID = d.connect.outgoingSessionID = 0xFF;

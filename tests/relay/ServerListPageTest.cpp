@@ -37,7 +37,8 @@ TEST(ServerListPage, ServesOneServerInTheListFormatAndStopsAtOnce) {
     ServerListPage page;
     ASSERT_TRUE(page.Start("127.0.0.1", 0, ServerListJson("East|West", "relay.example", 7777, 7778)));
     CurlHttpClient client;
-    const HttpResponse r = client.GetBlocking("http://127.0.0.1:" + std::to_string(page.port()) + "/", HttpOptions::Short());
+    const HttpResponse r =
+        client.GetBlocking("http://127.0.0.1:" + std::to_string(page.port()) + "/", HttpOptions::Short());
     ASSERT_EQ(r.outcome, HttpOutcome::Success) << r.error;
     const auto list = nlohmann::json::parse(r.text);
     EXPECT_EQ(list["ServerInfo"]["Name"], "East/West");  // a '|' would make a second server
@@ -73,7 +74,8 @@ TEST(ServerListPage, AnswersTheListAtItsTwoPathsAndAPlainStatusToAnythingElse) {
     };
     for (const auto& c : cases) {
         const std::string answer = Exchange("127.0.0.1", page.port(), c.request);
-        EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.status + "\r\n", 0), 0u) << c.request.substr(0, 40) << ": " << answer;
+        EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.status + "\r\n", 0), 0u)
+            << c.request.substr(0, 40) << ": " << answer;
         EXPECT_EQ(IsTheList(answer), c.list) << c.request.substr(0, 40) << ": " << answer;
     }
 }
@@ -99,7 +101,8 @@ TEST(ServerListPage, ARequestThatTricklesInIsClosedAtItsDeadlineWhileOthersAreAn
 
 TEST(ServerListPage, OneAddressHoldsOnlyItsShareAndAFullPageMakesRoomForANewClient) {
     ServerListPage page;
-    ASSERT_TRUE(page.Start("127.0.0.1", 0, kList, {.requestSeconds = 60, .connectionsPerAddress = 3, .connections = 5}));
+    ASSERT_TRUE(
+        page.Start("127.0.0.1", 0, kList, {.requestSeconds = 60, .connectionsPerAddress = 3, .connections = 5}));
     std::vector<TcpLink> idle;
     for (int i = 0; i < 3; ++i) idle.emplace_back("127.0.0.2", page.port());
     TcpLink fourth("127.0.0.2", page.port());
@@ -110,7 +113,8 @@ TEST(ServerListPage, OneAddressHoldsOnlyItsShareAndAFullPageMakesRoomForANewClie
     // A share given back can be taken again.
     idle.pop_back();
     bool served = false;
-    for (int tries = 0; tries < 100 && !served; ++tries) served = IsTheList(Exchange("127.0.0.2", page.port(), "GET / HTTP/1.1\r\n\r\n"));
+    for (int tries = 0; tries < 100 && !served; ++tries)
+        served = IsTheList(Exchange("127.0.0.2", page.port(), "GET / HTTP/1.1\r\n\r\n"));
     EXPECT_TRUE(served);
 
     // Five open in all: a sixth client closes the oldest.

@@ -14,9 +14,12 @@
 
 class FakeHttpClient : public engine::HttpClient, public std::enable_shared_from_this<FakeHttpClient> {
 public:
-    static engine::HttpResponse Ok(std::string text) { return Answer(engine::HttpOutcome::Success, 200, std::move(text)); }
+    static engine::HttpResponse Ok(std::string text) {
+        return Answer(engine::HttpOutcome::Success, 200, std::move(text));
+    }
     static engine::HttpResponse Status(long status, std::string text = "") {
-        auto r = Answer(status < 400 ? engine::HttpOutcome::Success : engine::HttpOutcome::HttpError, status, std::move(text));
+        auto r = Answer(status < 400 ? engine::HttpOutcome::Success : engine::HttpOutcome::HttpError, status,
+                        std::move(text));
         if (status >= 400) r.error = "HTTP " + std::to_string(status);
         return r;
     }

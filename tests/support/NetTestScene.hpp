@@ -36,7 +36,9 @@ public:
                                         .Rpc<&Scoreboard::RpcAnnounce>("RpcAnnounce");
         return cls;
     }
-    void OnTitle(std::string oldValue, std::string newValue) { Debug::Log("hook title " + oldValue + " -> " + newValue); }
+    void OnTitle(std::string oldValue, std::string newValue) {
+        Debug::Log("hook title " + oldValue + " -> " + newValue);
+    }
     void CmdPoke(int32_t by) {
         if (Command<&Scoreboard::CmdPoke>(by)) return;
         score += by;
@@ -99,7 +101,8 @@ inline GameObject*& PawnTemplate() {
 }
 
 /// The manager with its transport (of type T) on the boot scene's one object.
-template <class T> void BuildBoot(Scene&) {
+template <class T>
+void BuildBoot(Scene&) {
     GameObject* go = GameObject::Create("NetworkManager");
     go->AddComponent<T>();
     auto* m = go->AddComponent<NetworkManager>();
@@ -132,7 +135,8 @@ inline void BuildYard(Scene&) {
     s->AddComponent<NetworkStartPosition>();
 }
 
-template <class T> std::vector<SceneInfo> BuildList() {
+template <class T>
+std::vector<SceneInfo> BuildList() {
     PawnTemplate() = nullptr;  // templates belong to one engine
     return {{"NetBoot", BuildBoot<T>}, {"NetArena", BuildArena}, {"NetYard", BuildYard}};
 }
