@@ -44,30 +44,9 @@ std::string LastScene(const std::string& out) {
     return last.substr(0, last.find('\n'));
 }
 
-// Into the online panel and onto the listed relay (the name window of a first launch first).
-std::string Connect(const std::string& name, const std::string& country) {
-    return "seconds 1\n"
-           "type GarageCanvas/NameWindow/Name " +
-           name +
-           "\n"
-           "choose GarageCanvas/NameWindow/Country " +
-           country +
-           "\n"
-           "click GarageCanvas/NameWindow/Ok\n"
-           "click GarageCanvas/Drive\n"
-           "click GarageCanvas/Modes/Online\n"
-           "frames 2\n"
-           "until " +
-           std::string(e2e::kServerRow) +
-           "/Name\" \"Duel relay\" 60\n"
-           "seconds 1\n"
-           "click " +
-           e2e::kServerRow + "/Connect\"\n";
-}
-
 // The host's way into the match: a parking room on the Harbour, the guest, READY, the map.
 std::string HostIntoTheMatch() {
-    return Connect("host", "GERMANY") +
+    return e2e::ConnectAs("host", "Duel relay", "GERMANY") +
            "until GarageCanvas/Online/Rooms/Retrieving/Text \"RETRIEVING ROOMS...\" 30\n"
            "click GarageCanvas/Online/Modes/Parking\n"
            "click GarageCanvas/Online/NewRoom\n"
@@ -80,7 +59,7 @@ std::string HostIntoTheMatch() {
 }
 
 std::string GuestIntoTheMatch() {
-    return Connect("guest", "FRANCE") +
+    return e2e::ConnectAs("guest", "Duel relay", "FRANCE") +
            "until GarageCanvas/Online/Rooms/Public/Count 1 120\n"
            "click " +
            std::string(e2e::kRoomRow) +

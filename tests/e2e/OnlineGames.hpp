@@ -38,6 +38,16 @@ inline pid_t StartOnlineGame(ChildProcesses& procs, const std::filesystem::path&
     return procs.Start(who, args);
 }
 
+/// Script lines of a first launch: the name window answered with `name` (and `country` when
+/// given), then the online panel and a connection to the listed relay `relay` once its row shows.
+inline std::string ConnectAs(const std::string& name, const std::string& relay, const std::string& country = "") {
+    std::string lines = "seconds 1\ntype GarageCanvas/NameWindow/Name " + name + "\n";
+    if (!country.empty()) lines += "choose GarageCanvas/NameWindow/Country " + country + "\n";
+    return lines + "click GarageCanvas/NameWindow/Ok\nclick GarageCanvas/Drive\nclick GarageCanvas/Modes/Online\n" +
+           "frames 2\nuntil " + kServerRow + "/Name\" \"" + relay + "\" 60\nseconds 2\nclick " + kServerRow +
+           "/Connect\"\n";
+}
+
 /// Waits until NAME's output holds `text`; false when it does not within `seconds`.
 inline bool AwaitText(ChildProcesses& procs, const std::string& name, const std::string& text, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

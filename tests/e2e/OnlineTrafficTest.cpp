@@ -22,25 +22,8 @@ const char* kRoom = e2e::kRoomRow;
 // A player who has driven before: no first-level control choice stops the time.
 const char* kPrefs = R"({"PassedLevel_0":{"i":1}})";
 
-std::string Connect(const std::string& name) {
-    return "seconds 1\n"
-           "type GarageCanvas/NameWindow/Name " +
-           name +
-           "\n"
-           "click GarageCanvas/NameWindow/Ok\n"
-           "click GarageCanvas/Drive\n"
-           "click GarageCanvas/Modes/Online\n"
-           "frames 2\n"
-           "until " +
-           std::string(kServer) +
-           "/Name\" \"Test relay\" 60\n"
-           "seconds 2\n"
-           "click " +
-           kServer + "/Connect\"\n";
-}
-
 std::string HostScript() {
-    return Connect("host") +
+    return e2e::ConnectAs("host", "Test relay") +
            "until GarageCanvas/Online/Rooms/Retrieving/Text \"RETRIEVING ROOMS...\" 20\n"
            "click GarageCanvas/Online/Modes/FreeRide\n"
            "click GarageCanvas/Online/NewRoom\n"
@@ -53,7 +36,7 @@ std::string HostScript() {
 
 std::string ClientScript() {
     const std::string room = kRoom;
-    return Connect("guest") + "until " + room +
+    return e2e::ConnectAs("guest", "Test relay") + "until " + room +
            "/Players\" 1/6 40\n"
            "# in late, while the host's lights go round\n"
            "seconds 10\n"
