@@ -190,29 +190,24 @@ TEST_F(CarCustomizeTest, TwoCarsInOneSceneKeepTheirOwnTintAndRims) {
     auto* twin = Look(engine::Instantiate(OfflineModel(0)));
     auto* other = Look(engine::Instantiate(OfflineModel(1)));
     Seconds(0.1f);
-    const Color catalogueRim = WheelCatalogue::Instance()
-                                   ->wheels[0]
-                                   .wheel->transform()
-                                   ->GetChild(1)
-                                   ->gameObject()
-                                   ->GetComponent<engine::MeshRenderer>()
-                                   ->sharedMaterial()
-                                   ->color();
+    auto catalogueRimNow = [] {
+        return WheelCatalogue::Instance()
+            ->wheels[0]
+            .wheel->transform()
+            ->GetChild(1)
+            ->gameObject()
+            ->GetComponent<engine::MeshRenderer>()
+            ->sharedMaterial()
+            ->color();
+    };
+    const Color catalogueRim = catalogueRimNow();
 
     first->SetWheelColor(Color::red());
     twin->ApplyWheelAndColor(Color::blue(), 0);
     EXPECT_EQ(RimShown(*first), Color::red()) << "the same wheel model, each car its own rims";
     EXPECT_EQ(RimShown(*twin), Color::blue());
     EXPECT_EQ(RimShown(*other), Color::white());
-    EXPECT_EQ(WheelCatalogue::Instance()
-                  ->wheels[0]
-                  .wheel->transform()
-                  ->GetChild(1)
-                  ->gameObject()
-                  ->GetComponent<engine::MeshRenderer>()
-                  ->sharedMaterial()
-                  ->color(),
-              catalogueRim);
+    EXPECT_EQ(catalogueRimNow(), catalogueRim);
 
     first->ApplyGlassTintColor(Color::red());
     other->ApplyGlassTempTintColor(Color::green());
