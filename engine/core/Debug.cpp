@@ -28,6 +28,7 @@ void Write(LogType type, std::string_view message) { Sink()(LogEntry{type, std::
 void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
 void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
 void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+void Debug::LogAs(LogType type, std::string_view message) { Write(type, message); }
 
 LogSink Debug::SetSink(LogSink sink) {
     LogSink old = std::move(Sink());

@@ -24,6 +24,8 @@ public:
     static void LogWarning(std::string_view message);
     /// Writes an error to the sink.
     static void LogError(std::string_view message);
+    /// Writes a line of the given type to the sink.
+    static void LogAs(LogType type, std::string_view message);
     /// Replaces the sink; an empty sink restores the default (standard error). Returns the old one.
     static LogSink SetSink(LogSink sink);
 };

@@ -6,27 +6,16 @@ namespace engine::net {
 
 namespace {
 
-void Write(LogType type, const std::string& line) {
-    switch (type) {
-        case LogType::Log:
-            return Debug::Log(line);
-        case LogType::Warning:
-            return Debug::LogWarning(line);
-        case LogType::Error:
-            return Debug::LogError(line);
-    }
-}
-
 std::string LeftOut(int count) { return "(" + std::to_string(count) + " more refused commands left out)"; }
 
 }  // namespace
 
 void NetworkServer::Refuse(NetworkConnection& from, const std::string& why, LogType type) {
     // The host's own client is this process: nothing of it is flooding.
-    if (from.isLocal()) return Write(type, why);
+    if (from.isLocal()) return Debug::LogAs(type, why);
     const float now = Time::realtimeSinceStartup;
     if (!from.refusalAllowance.Take(now)) from.refusedTooMany = true;
-    if (from.refusalLog.Take(now)) Write(type, why);
+    if (from.refusalLog.Take(now)) Debug::LogAs(type, why);
     else ++from.refusalsLeftOut;
 }
 

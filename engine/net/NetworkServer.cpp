@@ -244,8 +244,7 @@ namespace {
 // lines it keeps within bounds; a client logs it as it is.
 void Drop(NetworkConnection* sender, const std::string& why, LogType type = LogType::Warning) {
     if (sender) return NetworkServer::Refuse(*sender, why, type);
-    if (type == LogType::Error) Debug::LogError(why);
-    else Debug::LogWarning(why);
+    Debug::LogAs(type, why);
 }
 
 }  // namespace
